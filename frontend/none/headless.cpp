@@ -1,0 +1,94 @@
+// The headless presenter. Keys come from a key script: paced keys are typed
+// one at a time when the program waits for a key and none is waiting; keys
+// after <Ahead> are typed as soon as the program reads or peeks, so they are
+// already waiting while it draws. A snapshot is written at the next read
+// (paced) or read or peek (ahead), before the next key is typed. When the
+// program waits and the script has nothing left, the run ends with exit code
+// 3. Clock ticks pass at once: every clock read is one tick later.
+#include "frontend/none/headless.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "frontend/none/key_script.h"
+#include "frontend/none/snapshot.h"
+#include "pc/dos.h"
+
+namespace {
+
+class HeadlessPresenter : public Presenter {
+ public:
+  HeadlessPresenter(std::vector<ScriptItem> items, std::string snap_dir)
+      : items_(std::move(items)), snap_dir_(std::move(snap_dir)) {}
+
+  void KeyWanted() override {
+    Feed(true);
+    if (KeyboardCount() > 0) return;
+    Snap("exhausted");
+    std::fputs("keys exhausted\n", stderr);
+    DosExit(3);
+  }
+
+  void KeyLook(bool reading) override { Feed(reading); }
+  void ClockRead() override { ClockAdvance(1); }
+  void SpeakerChanged(bool, uint16_t) override {}
+  void Shutdown() override {}
+
+ private:
+  void Feed(bool reading) {
+    bool typed = false;
+    while (next_ < items_.size()) {
+      const ScriptItem& item = items_[next_];
+      switch (item.kind) {
+        case ScriptItem::kAhead:
+          ahead_ = true;
+          ++next_;
+          continue;
+        case ScriptItem::kPaced:
+          ahead_ = false;
+          ++next_;
+          continue;
+        case ScriptItem::kSnap:
+          // A snapshot waits for the program to come back for keys after
+          // the ones just typed have been taken in.
+          if (typed || !(ahead_ || reading)) return;
+          Snap(item.name);
+          ++next_;
+          continue;
+        case ScriptItem::kKey:
+          if (ahead_) {
+            if (!KeyboardPush(item.bios_key)) return;
+          } else {
+            if (!reading || KeyboardCount() > 0) return;
+            KeyboardPush(item.bios_key);
+            ++next_;
+            return;
+          }
+          typed = true;
+          ++next_;
+          continue;
+      }
+    }
+  }
+
+  void Snap(const std::string& name) {
+    std::string error;
+    if (!WriteSnapshot(snap_dir_, name, error)) {
+      std::fprintf(stderr, "glymorph: %s\n", error.c_str());
+      DosExit(2);
+    }
+  }
+
+  std::vector<ScriptItem> items_;
+  size_t next_ = 0;
+  bool ahead_ = false;
+  std::string snap_dir_;
+};
+
+}  // namespace
+
+Presenter* MakeHeadlessPresenter(const PlatformOptions& options, std::string& error) {
+  std::vector<ScriptItem> items;
+  if (!options.keys_file.empty() && !LoadKeyScript(options.keys_file, items, error)) return nullptr;
+  return new HeadlessPresenter(std::move(items), options.snap_dir);
+}

@@ -1,0 +1,69 @@
+// DOS services mapped onto Linux: files with DOS's case-insensitive names,
+// the directory search, temporary names, the program's path, the heap with
+// its optional limit, and the end of the process.
+//
+// File names: '/' separates directories and a '\' that a user typed is taken
+// as '/'. A name is created as the program spells it and found on disk
+// whatever the case of each of its components (an exact match first).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// The Linux path that a DOS-style name stands for: separators turned to '/',
+// each existing component replaced by its spelling on disk. Components that do
+// not exist are kept as spelled, so that a file can be created under them.
+std::string DosHostPath(const char* name);
+
+// fopen on the mapped name; modes as fopen's ("rb", "wb", "r", "w", "a"...).
+FILE* DosOpen(const char* name, const char* mode);
+// 1 when done, 0 when the system refused.
+int DosDelete(const char* name);
+// Renames `from` to `to`, replacing `to` when it exists. 1 when done, else 0.
+int DosRename(const char* from, const char* to);
+// Creates a new file with a unique name in directory `dir` ("" for the
+// current one), open for writing in binary mode, and puts its name (dir
+// joined with the unique part) in `name`. Null when no file could be made.
+FILE* DosCreateTemp(const char* dir, std::string& name);
+// The current directory, without a final '/' unless it is the root.
+std::string DosGetCwd();
+// The program's own path as the system reports it (/proc/self/exe); empty
+// when the system does not say.
+std::string DosProgramPath();
+
+// Directory search (21h/4Eh and 4Fh). The mask is a path whose last
+// component may hold '*' and '?' (DOS rules: "*.*" matches every name,
+// "*.SYM" every name whose extension is SYM, in any case). Only plain files
+// are found: no directories, no hidden (dot) files. Names come in a steady
+// order (case-insensitively sorted) and as spelled on disk.
+struct DosFindData {
+  char name[256];
+  long size;
+  // Search state, owned by the services.
+  void* state;
+};
+// 1 when a first file was found (in `data`), else 0. A search that found
+// something must be ended with DosFindClose unless DosFindNext returned 0.
+int DosFindFirst(const char* mask, DosFindData* data);
+int DosFindNext(DosFindData* data);
+void DosFindClose(DosFindData* data);
+// 1 when `name` (no directory part) matches the DOS wildcard `pattern`.
+int DosWildcardMatch(const char* pattern, const char* name);
+
+// The heap. Every allocation whose failure the program reports goes through
+// these, so that a byte limit can make them fail on purpose.
+void* HeapAlloc(size_t size);
+// Like realloc: on failure returns null and leaves `block` as it was.
+void* HeapResize(void* block, size_t size);
+void HeapFree(void* block);
+// 0 = no limit. Counts the bytes asked for by the blocks now allocated.
+void HeapSetLimit(size_t limit_bytes);
+size_t HeapInUse();
+
+// Gives the display back to the presenter for the last time and restores the
+// terminal; then the program may print its last line and end. Safe to call
+// more than once.
+void DosShutdownDisplay();
+// Ends the process with `code` after DosShutdownDisplay and a flush of stdout.
+[[noreturn]] void DosExit(int code);

@@ -1,0 +1,2 @@
+// Placeholder until the EGA/VGA registers land.
+#include "pc/devices.h"
