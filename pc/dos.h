@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <string>
 
+// The one rule for separators in the names the program handles: '/', and a
+// '\' that a user typed.
+inline bool DosIsSeparator(char ch) { return ch == '/' || ch == '\\'; }
+
 // The Linux path that a DOS-style name stands for: separators turned to '/',
 // each existing component replaced by its spelling on disk. Components that do
 // not exist are kept as spelled, so that a file can be created under them.

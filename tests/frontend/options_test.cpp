@@ -1,0 +1,58 @@
+// Taking the platform options off the command line.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frontend/frontend.h"
+
+namespace {
+
+struct Args {
+  explicit Args(std::vector<std::string> list) : strings(std::move(list)) {
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    argc = static_cast<int>(strings.size());
+  }
+  std::vector<std::string> Left() const {
+    std::vector<std::string> left;
+    for (int i = 0; i < argc; ++i) left.push_back(pointers[i]);
+    return left;
+  }
+  std::vector<std::string> strings;
+  std::vector<char*> pointers;
+  int argc;
+};
+
+TEST(PlatformOptions, AreTakenOutAndTheProgramsArgumentsKeptInOrder) {
+  Args args({"glymorph", "IN", "--screen=none", "/co1=7", "--adapter", "cga", "-SCRTYPE=e",
+             "--keys=k.txt", "--heap=4096", "OUT", "--snap-dir=snaps"});
+  PlatformOptions options;
+  std::string error;
+  ASSERT_EQ(TakePlatformOptions(args.argc, args.pointers.data(), options, error), 1) << error;
+  EXPECT_EQ(args.Left(), (std::vector<std::string>{"glymorph", "IN", "/co1=7", "-SCRTYPE=e", "OUT"}));
+  EXPECT_EQ(options.screen, "none");
+  EXPECT_EQ(options.adapter, Adapter::Cga);
+  EXPECT_EQ(options.keys_file, "k.txt");
+  EXPECT_EQ(options.heap_limit, 4096u);
+  EXPECT_EQ(options.snap_dir, "snaps");
+  EXPECT_EQ(args.pointers[args.argc], nullptr);
+}
+
+TEST(PlatformOptions, DoubleDashLeavesTheRestToTheProgram) {
+  Args args({"glymorph", "--", "--screen=none", "x"});
+  PlatformOptions options;
+  std::string error;
+  ASSERT_EQ(TakePlatformOptions(args.argc, args.pointers.data(), options, error), 1);
+  EXPECT_EQ(args.Left(), (std::vector<std::string>{"glymorph", "--screen=none", "x"}));
+  EXPECT_EQ(options.screen, "");
+}
+
+TEST(PlatformOptions, EveryAdapterNameIsKnown) {
+  for (const char* name : {"vga", "ega", "ega64", "egamono", "cga", "hercules", "mono"}) {
+    Adapter adapter;
+    ASSERT_EQ(AdapterFromName(name, adapter), 1) << name;
+    EXPECT_STREQ(AdapterName(adapter), name);
+  }
+}
+
+}  // namespace
