@@ -13,7 +13,9 @@
 
 // The one rule for separators in the names the program handles: '/', and a
 // '\' that a user typed.
-inline bool DosIsSeparator(char ch) { return ch == '/' || ch == '\\'; }
+inline bool DosIsSeparator(char ch) {
+  return ch == '/' || ch == '\\';
+}
 
 // The Linux path that a DOS-style name stands for: separators turned to '/',
 // each existing component replaced by its spelling on disk. Components that do
@@ -28,7 +30,8 @@ int DosDelete(const char* name);
 int DosRename(const char* from, const char* to);
 // Creates a new file with a unique name in directory `dir` ("" for the
 // current one), open for writing in binary mode, and puts its name (dir
-// joined with the unique part) in `name`. Null when no file could be made.
+// joined with the unique part, "GLY" and six characters) in `name`. Null
+// when no file could be made; `name` then shows where it was tried.
 FILE* DosCreateTemp(const char* dir, std::string& name);
 // The current directory, without a final '/' unless it is the root.
 std::string DosGetCwd();
@@ -61,8 +64,11 @@ void* HeapAlloc(size_t size);
 // Like realloc: on failure returns null and leaves `block` as it was.
 void* HeapResize(void* block, size_t size);
 void HeapFree(void* block);
-// 0 = no limit. Counts the bytes asked for by the blocks now allocated.
+// 0 = no limit. A request that would take the count past the limit fails
+// and changes nothing.
 void HeapSetLimit(size_t limit_bytes);
+// The bytes asked for by the blocks now allocated since the last reset of the
+// machine (HeapReset also clears the limit; older blocks stay valid).
 size_t HeapInUse();
 
 // Gives the display back to the presenter for the last time and restores the

@@ -1,13 +1,290 @@
-// Placeholder until the DOS file services land.
+// DOS file services on Linux: DOS-style names mapped onto the host's
+// case-sensitive file system, open, delete, rename, unique temporary files,
+// the current directory, the program's path and the directory search with
+// DOS wildcards.
+//
+// DOS names are case-insensitive while Linux names are not. Every service
+// passes its names through DosHostPath, which finds each component on disk
+// whatever its case, so that a name the program upper-cased still reaches
+// the file, and a name that does not exist yet is created as spelled.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "pc/dos.h"
-std::string DosHostPath(const char* name) { return name; }
-FILE* DosOpen(const char* name, const char* mode) { return std::fopen(name, mode); }
-int DosDelete(const char*) { return 0; }
-int DosRename(const char*, const char*) { return 0; }
-FILE* DosCreateTemp(const char*, std::string&) { return nullptr; }
-std::string DosGetCwd() { return "."; }
-std::string DosProgramPath() { return ""; }
-int DosFindFirst(const char*, DosFindData*) { return 0; }
-int DosFindNext(DosFindData*) { return 0; }
-void DosFindClose(DosFindData*) {}
-int DosWildcardMatch(const char*, const char*) { return 0; }
+
+namespace {
+
+// DOS folds ASCII letters only; bytes above 127 compare as they are.
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int EqualNoCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (FoldAscii(*a) != FoldAscii(*b)) return 0;
+  }
+  return *a == *b;
+}
+
+// Case-insensitive first, then by bytes, so that names differing only in
+// case still come in one fixed order.
+bool NameBefore(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    auto fa = static_cast<unsigned char>(FoldAscii(a[i]));
+    auto fb = static_cast<unsigned char>(FoldAscii(b[i]));
+    if (fa != fb) return fa < fb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::string DirForOpen(const std::string& dir) {
+  return dir.empty() ? "." : dir;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+int IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The spelling on disk of `component` inside the host directory `dir`
+// ("" = current). An exact match wins; otherwise, of the names equal to it
+// without regard to case, the first in byte order, preferring directories
+// when the component has to be one. 0 when nothing matches.
+int FindComponent(const std::string& dir, const std::string& component, bool want_directory,
+                  std::string& found) {
+  struct stat st;
+  if (lstat(Join(dir, component).c_str(), &st) == 0) {
+    found = component;
+    return 1;
+  }
+  DIR* listing = opendir(DirForOpen(dir).c_str());
+  if (!listing) return 0;
+  bool have = false;
+  bool have_is_directory = false;
+  while (dirent* entry = readdir(listing)) {
+    if (!EqualNoCase(entry->d_name, component.c_str())) continue;
+    std::string candidate = entry->d_name;
+    bool is_directory = want_directory && IsDirectory(Join(dir, candidate));
+    bool better = !have || (is_directory && !have_is_directory) ||
+                  (is_directory == have_is_directory && candidate < found);
+    if (better) {
+      found = candidate;
+      have = true;
+      have_is_directory = is_directory;
+    }
+  }
+  closedir(listing);
+  return have;
+}
+
+std::string WithSlashes(const char* name) {
+  std::string text = name ? name : "";
+  std::replace_if(text.begin(), text.end(), DosIsSeparator, '/');
+  return text;
+}
+
+struct FoundFile {
+  std::string name;
+  long size;
+};
+
+struct SearchState {
+  std::vector<FoundFile> files;
+  size_t next;
+};
+
+void FillFindData(DosFindData* data, const FoundFile& file) {
+  size_t length = std::min(file.name.size(), sizeof data->name - 1);
+  std::memcpy(data->name, file.name.data(), length);
+  data->name[length] = '\0';
+  data->size = file.size;
+}
+
+void EndSearch(DosFindData* data) {
+  delete static_cast<SearchState*>(data->state);
+  data->state = nullptr;
+}
+
+// Plain glob, ASCII case folded: '*' any run, '?' one character.
+int GlobMatch(const char* pattern, const char* name) {
+  const char* star = nullptr;
+  const char* star_name = nullptr;
+  while (*name) {
+    if (*pattern == '*') {
+      star = pattern++;
+      star_name = name;
+    } else if (*pattern == '?' || (*pattern && FoldAscii(*pattern) == FoldAscii(*name))) {
+      ++pattern;
+      ++name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++star_name;
+    } else {
+      return 0;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+}  // namespace
+
+std::string DosHostPath(const char* name) {
+  std::string text = WithSlashes(name);
+  std::string out;
+  size_t pos = 0;
+  if (!text.empty() && text[0] == '/') {
+    out.push_back('/');  // the root
+    pos = 1;
+  }
+  // Once a component is missing, nothing below it can exist either.
+  bool exists = true;
+  while (pos < text.size()) {
+    size_t end = text.find('/', pos);
+    bool last = end == std::string::npos;
+    if (last) end = text.size();
+    std::string component = text.substr(pos, end - pos);
+    pos = last ? end : end + 1;
+    if (component.empty()) continue;  // doubled separators
+    std::string spelled = component;
+    if (exists && component != "." && component != "..") {
+      exists = FindComponent(out, component, !last, spelled);
+      if (!exists) spelled = component;
+    }
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += spelled;
+  }
+  if (!text.empty() && text.back() == '/' && !out.empty() && out.back() != '/') out += '/';
+  return out;
+}
+
+FILE* DosOpen(const char* name, const char* mode) {
+  return std::fopen(DosHostPath(name).c_str(), mode);
+}
+
+int DosDelete(const char* name) {
+  return unlink(DosHostPath(name).c_str()) == 0;
+}
+
+int DosRename(const char* from, const char* to) {
+  return std::rename(DosHostPath(from).c_str(), DosHostPath(to).c_str()) == 0;
+}
+
+FILE* DosCreateTemp(const char* dir, std::string& name) {
+  static const char kPattern[] = "GLYXXXXXX";
+  std::string shown = dir ? dir : "";
+  if (!shown.empty() && !DosIsSeparator(shown.back())) shown += '/';
+  std::string host = Join(DosHostPath(dir), kPattern);
+  std::vector<char> path(host.begin(), host.end());
+  path.push_back('\0');
+  int fd = mkstemp(path.data());
+  if (fd < 0) {
+    // Nothing was made; the pattern still tells a message where it was tried.
+    name = shown + kPattern;
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    close(fd);
+    unlink(path.data());
+    name = shown + kPattern;
+    return nullptr;
+  }
+  const char* unique = path.data() + host.size() - (sizeof kPattern - 1);
+  name = shown + unique;
+  return file;
+}
+
+std::string DosGetCwd() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    if (getcwd(buffer.data(), buffer.size())) return buffer.data();
+    if (errno != ERANGE) return ".";
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string DosProgramPath() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return "";
+    if (static_cast<size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);  // possibly cut short: try again with more room
+  }
+}
+
+int DosWildcardMatch(const char* pattern, const char* name) {
+  std::string mask = pattern;
+  size_t length = mask.size();
+  // A final ".*" also matches a name without any extension ("*.*" = all).
+  if (length >= 2 && mask.compare(length - 2, 2, ".*") == 0) {
+    if (GlobMatch(mask.c_str(), name)) return 1;
+    return GlobMatch(mask.substr(0, length - 2).c_str(), name);
+  }
+  // A final "." asks for a name without an extension ("*." = no dot).
+  if (length >= 1 && mask.back() == '.') {
+    if (std::strchr(name, '.')) return 0;
+    return GlobMatch(mask.substr(0, length - 1).c_str(), name);
+  }
+  return GlobMatch(mask.c_str(), name);
+}
+
+int DosFindFirst(const char* mask, DosFindData* data) {
+  data->state = nullptr;
+  std::string text = WithSlashes(mask);
+  size_t slash = text.rfind('/');
+  std::string dir_part = slash == std::string::npos ? "" : text.substr(0, slash + 1);
+  std::string pattern = slash == std::string::npos ? text : text.substr(slash + 1);
+  std::string dir = DosHostPath(dir_part.c_str());
+  DIR* listing = opendir(DirForOpen(dir).c_str());
+  if (!listing) return 0;
+  auto* state = new SearchState{};
+  int dir_fd = dirfd(listing);
+  while (dirent* entry = readdir(listing)) {
+    const char* entry_name = entry->d_name;
+    if (entry_name[0] == '.') continue;  // hidden, and "." and ".."
+    if (std::strlen(entry_name) >= sizeof data->name) continue;
+    if (!DosWildcardMatch(pattern.c_str(), entry_name)) continue;
+    struct stat st;
+    if (fstatat(dir_fd, entry_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    state->files.push_back({entry_name, static_cast<long>(st.st_size)});
+  }
+  closedir(listing);
+  std::sort(state->files.begin(), state->files.end(),
+            [](const FoundFile& a, const FoundFile& b) { return NameBefore(a.name, b.name); });
+  data->state = state;
+  return DosFindNext(data);
+}
+
+int DosFindNext(DosFindData* data) {
+  auto* state = static_cast<SearchState*>(data->state);
+  if (!state) return 0;
+  if (state->next >= state->files.size()) {
+    EndSearch(data);
+    return 0;
+  }
+  FillFindData(data, state->files[state->next++]);
+  return 1;
+}
+
+void DosFindClose(DosFindData* data) {
+  EndSearch(data);
+}

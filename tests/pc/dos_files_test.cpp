@@ -1,0 +1,338 @@
+// DOS file services on a case-sensitive file system: name mapping, open,
+// delete, rename, temporary files, the directory search and its wildcards.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/dos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Each test runs in a directory of its own, which is also the current one.
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = fs::current_path();
+    char pattern[] = "/tmp/gly_dos_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = fs::canonical(pattern).string();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  static void Write(const std::string& path, const std::string& text) {
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The names in a directory as they are on disk, sorted by bytes.
+  static std::vector<std::string> Names(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      names.insert(entry.path().filename().string());
+    }
+    return {names.begin(), names.end()};
+  }
+  static std::vector<std::string> Find(const std::string& mask) {
+    std::vector<std::string> names;
+    DosFindData data;
+    for (int found = DosFindFirst(mask.c_str(), &data); found; found = DosFindNext(&data)) {
+      names.push_back(data.name);
+    }
+    EXPECT_EQ(data.state, nullptr);
+    return names;
+  }
+
+  fs::path old_cwd_;
+  std::string dir_;
+};
+
+TEST_F(DosFilesTest, HostPathFindsEachComponentWhateverItsCase) {
+  Write("Sets/Alpha.SYM", "a");
+  Write("v1.0/Set.sym", "s");
+  Write("Mixed/Deep/File.Cmd", "c");
+  Write("both/abc", "lower");
+  Write("both/ABC", "upper");
+  Write("pick/DATA", "a file that sorts first");
+  Write("pick/data/x.txt", "x");
+  std::string base = fs::path(dir_).filename().string();
+  struct Case {
+    std::string dos;
+    std::string host;
+  };
+  const Case kCases[] = {
+      {"SETS/ALPHA.SYM", "Sets/Alpha.SYM"},
+      {"sets\\alpha.sym", "Sets/Alpha.SYM"},
+      {"Sets/Alpha.SYM", "Sets/Alpha.SYM"},
+      {"./SETS/ALPHA.SYM", "./Sets/Alpha.SYM"},
+      {".\\SETS\\ALPHA.SYM", "./Sets/Alpha.SYM"},
+      {"SETS/../SETS/ALPHA.SYM", "Sets/../Sets/Alpha.SYM"},
+      {"../" + Upper(base) + "/SETS/ALPHA.SYM", "../" + base + "/Sets/Alpha.SYM"},
+      {Upper(dir_) + "/SETS/ALPHA.SYM", dir_ + "/Sets/Alpha.SYM"},
+      {Upper(dir_) + "\\MIXED\\DEEP\\FILE.CMD", dir_ + "/Mixed/Deep/File.Cmd"},
+      {"MIXED\\DEEP\\FILE.CMD", "Mixed/Deep/File.Cmd"},
+      {"V1.0/SET.SYM", "v1.0/Set.sym"},
+      {"SETS/", "Sets/"},
+      {"SETS//ALPHA.SYM", "Sets/Alpha.SYM"},
+      // Missing components are kept as spelled, and so is all below them.
+      {"SETS/NEW.SYM", "Sets/NEW.SYM"},
+      {"NoDir/SETS/ALPHA.SYM", "NoDir/SETS/ALPHA.SYM"},
+      {"SETS/Nope/../ALPHA.SYM", "Sets/Nope/../ALPHA.SYM"},
+      // An exact match wins; otherwise the first in byte order.
+      {"BOTH/abc", "both/abc"},
+      {"BOTH/ABC", "both/ABC"},
+      {"BOTH/Abc", "both/ABC"},
+      // A component with more below it has to be a directory.
+      {"PICK/Data/X.TXT", "pick/data/x.txt"},
+      {"PICK/Data", "pick/DATA"},
+      {"", ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(DosHostPath(c.dos.c_str()), c.host) << c.dos;
+  }
+}
+
+TEST_F(DosFilesTest, OpenReadsAndReplacesTheFileOfAnyCase) {
+  Write("notes.txt", "old text");
+  FILE* in = DosOpen("NOTES.TXT", "rb");
+  ASSERT_NE(in, nullptr);
+  char buffer[16] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer - 1, in), 8u);
+  std::fclose(in);
+  EXPECT_STREQ(buffer, "old text");
+
+  FILE* out = DosOpen("Notes.Txt", "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("new", out);
+  std::fclose(out);
+  FILE* more = DosOpen("NOTES.TXT", "a");
+  ASSERT_NE(more, nullptr);
+  std::fputs("+", more);
+  std::fclose(more);
+  EXPECT_EQ(Names("."), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(Read("notes.txt"), "new+");
+}
+
+TEST_F(DosFilesTest, OpenCreatesAsSpelledUnderExistingDirectories) {
+  fs::create_directory("sets");
+  FILE* out = DosOpen("SETS\\New.Sym", "wb");
+  ASSERT_NE(out, nullptr);
+  std::fclose(out);
+  EXPECT_EQ(Names("sets"), std::vector<std::string>{"New.Sym"});
+  EXPECT_EQ(DosOpen("MISSING.SYM", "rb"), nullptr);
+  EXPECT_EQ(DosOpen("NODIR/X.SYM", "wb"), nullptr);
+}
+
+TEST_F(DosFilesTest, DeleteRemovesTheFileOfAnyCase) {
+  Write("sub/old.sym", "x");
+  EXPECT_EQ(DosDelete("SUB\\OLD.SYM"), 1);
+  EXPECT_TRUE(Names("sub").empty());
+  EXPECT_EQ(DosDelete("SUB\\OLD.SYM"), 0);
+  EXPECT_EQ(DosDelete("SUB"), 0);  // directories are not files
+  EXPECT_TRUE(fs::is_directory("sub"));
+}
+
+TEST_F(DosFilesTest, RenameReplacesAnExistingTargetOfAnyCase) {
+  Write("a.tmp", "new version");
+  Write("glymorph.cmd", "old version");
+  EXPECT_EQ(DosRename("A.TMP", "GLYMORPH.CMD"), 1);
+  EXPECT_EQ(Names("."), std::vector<std::string>{"glymorph.cmd"});
+  EXPECT_EQ(Read("glymorph.cmd"), "new version");
+
+  Write("sub/b.tmp", "moved");
+  EXPECT_EQ(DosRename("SUB/B.TMP", "Sub/Fresh.Cmd"), 1);
+  EXPECT_EQ(Names("sub"), std::vector<std::string>{"Fresh.Cmd"});
+
+  EXPECT_EQ(DosRename("GONE.TMP", "GLYMORPH.CMD"), 0);
+  EXPECT_EQ(Read("glymorph.cmd"), "new version");
+}
+
+TEST_F(DosFilesTest, TempFilesAreUniqueAndInTheirDirectory) {
+  fs::create_directory("work");
+  struct Case {
+    const char* dir;
+    std::string shown_prefix;
+    std::string host_dir;
+  };
+  const Case kCases[] = {
+      {"", "", "."},
+      {"WORK", "WORK/", "work"},
+      {"WORK\\", "WORK\\", "work"},
+      {"./Work/", "./Work/", "work"},
+  };
+  std::set<std::string> names;
+  for (const Case& c : kCases) {
+    for (int i = 0; i < 3; ++i) {
+      std::string name;
+      FILE* file = DosCreateTemp(c.dir, name);
+      ASSERT_NE(file, nullptr) << c.dir;
+      EXPECT_EQ(std::fputs("data", file) >= 0, true);
+      std::fclose(file);
+      ASSERT_EQ(name.size(), c.shown_prefix.size() + 9) << name;
+      EXPECT_EQ(name.substr(0, c.shown_prefix.size() + 3), c.shown_prefix + "GLY") << name;
+      std::string unique = name.substr(c.shown_prefix.size());
+      EXPECT_EQ(Read(c.host_dir + "/" + unique), "data") << name;
+      EXPECT_TRUE(names.insert(unique).second) << name;
+      // The name it gives is one the other services take back.
+      EXPECT_EQ(DosDelete(name.c_str()), 1) << name;
+    }
+  }
+  std::string name;
+  EXPECT_EQ(DosCreateTemp("NODIR", name), nullptr);
+}
+
+TEST_F(DosFilesTest, CurrentDirectoryAndProgramPath) {
+  EXPECT_EQ(DosGetCwd(), dir_);
+  fs::current_path("/");
+  EXPECT_EQ(DosGetCwd(), "/");
+  fs::current_path(dir_);
+
+  std::string program = DosProgramPath();
+  ASSERT_FALSE(program.empty());
+  EXPECT_EQ(program[0], '/');
+  struct stat mine, self;
+  ASSERT_EQ(stat(program.c_str(), &mine), 0);
+  ASSERT_EQ(stat("/proc/self/exe", &self), 0);
+  EXPECT_EQ(mine.st_ino, self.st_ino);
+  EXPECT_EQ(mine.st_dev, self.st_dev);
+}
+
+TEST(DosWildcardTest, MatchesAsDosDoes) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    int match;
+  };
+  const Case kCases[] = {
+      {"*.*", "GLYMORPH.SYM", 1},
+      {"*.*", "readme", 1},  // no dot at all, as DOS
+      {"*.*", "a.b.c", 1},
+      {"*", "a.b", 1},
+      {"*.", "readme", 1},
+      {"*.", "read.me", 0},
+      {"*.SYM", "set.sym", 1},
+      {"*.SYM", "Set.Sym", 1},
+      {"*.SYM", "old.set.sym", 1},
+      {"*.SYM", "sym", 0},
+      {"*.SYM", "set.symx", 0},
+      {"*.SYM", "set.sy", 0},
+      {"*.SYM", "set.cmd", 0},
+      {"?.SYM", "a.sym", 1},
+      {"?.SYM", "ab.sym", 0},
+      {"?.SYM", ".sym", 0},
+      {"??X.*", "abx", 1},
+      {"??X.*", "abx.cmd", 1},
+      {"??X.*", "abxy", 0},
+      {"FOO.*", "foo", 1},
+      {"FOO.*", "foobar", 0},
+      {"A*B", "axxb", 1},
+      {"A*B", "axxbc", 0},
+      {"*A*A", "BAAXA", 1},  // the first '*' has to give back
+      {"S*T*.SYM", "sxtyt.sym", 1},
+      {"GLYMORPH.CMD", "glymorph.cmd", 1},
+      {"GLYMORPH.CMD", "glymorph.cmdx", 0},
+      {"", "", 1},
+      {"", "a", 0},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(DosWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+  }
+}
+
+class DosFindTest : public DosFilesTest {
+ protected:
+  void SetUp() override {
+    DosFilesTest::SetUp();
+    for (const char* name : {"b.sym", "A.SYM", "c.Sym", "ab.sym", "AB.SYM", "x.tar.sym", "readme",
+                             "notes.txt", ".hidden.sym", "Sub/one.sym", "Sub/Two.SYM"}) {
+      Write(name, name);
+    }
+    fs::create_directory("dir.sym");
+    fs::create_symlink("b.sym", "link.sym");
+    fs::create_symlink("nowhere", "dangling.sym");
+    fs::create_directory_symlink("Sub", "dirlink.sym");
+  }
+};
+
+TEST_F(DosFindTest, ListsPlainFilesInSteadyOrder) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    std::string mask;
+    Names names;
+  };
+  const Case kCases[] = {
+      {"*.SYM", {"A.SYM", "AB.SYM", "ab.sym", "b.sym", "c.Sym", "link.sym", "x.tar.sym"}},
+      {"*.*",
+       {"A.SYM", "AB.SYM", "ab.sym", "b.sym", "c.Sym", "link.sym", "notes.txt", "readme",
+        "x.tar.sym"}},
+      {"*.", {"readme"}},
+      {"?.SYM", {"A.SYM", "b.sym", "c.Sym"}},
+      {"??.sym", {"AB.SYM", "ab.sym"}},
+      {"R?ADME", {"readme"}},
+      {"*.TXT", {"notes.txt"}},
+      {"SUB/*.SYM", {"one.sym", "Two.SYM"}},
+      {"sub\\T*.*", {"Two.SYM"}},
+      {"./SUB/*.*", {"one.sym", "Two.SYM"}},
+      {Upper(dir_) + "\\SUB\\*.SYM", {"one.sym", "Two.SYM"}},
+      {"*.CMD", {}},
+      {"NODIR/*.*", {}},
+      {"SUB/", {}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Find(c.mask), c.names) << c.mask;
+  }
+}
+
+TEST_F(DosFindTest, ReportsSizesAndCanBeEndedEarly) {
+  DosFindData data;
+  ASSERT_EQ(DosFindFirst("?.SYM", &data), 1);
+  EXPECT_STREQ(data.name, "A.SYM");
+  EXPECT_EQ(data.size, 5);
+  ASSERT_EQ(DosFindNext(&data), 1);
+  EXPECT_STREQ(data.name, "b.sym");
+  EXPECT_NE(data.state, nullptr);
+  DosFindClose(&data);
+  EXPECT_EQ(data.state, nullptr);
+  DosFindClose(&data);  // a second close is harmless
+
+  ASSERT_EQ(DosFindFirst("SUB/TWO.SYM", &data), 1);
+  EXPECT_STREQ(data.name, "Two.SYM");
+  EXPECT_EQ(data.size, 11);
+  EXPECT_EQ(DosFindNext(&data), 0);
+  EXPECT_EQ(data.state, nullptr);
+  EXPECT_EQ(DosFindNext(&data), 0);
+}
+
+TEST_F(DosFindTest, EmptyDirectoryPartMeansTheCurrentOne) {
+  fs::current_path("Sub");
+  EXPECT_EQ(Find("*.*"), (std::vector<std::string>{"one.sym", "Two.SYM"}));
+  EXPECT_EQ(Find("../?.SYM"), (std::vector<std::string>{"A.SYM", "b.sym", "c.Sym"}));
+}
+
+}  // namespace
