@@ -1,0 +1,63 @@
+// Keys: one signed 16-bit code per key press (the character code, else minus
+// the scan code), the raw read and peek, a one-key push-back slot, the reader
+// that runs the hot keys, the poll with which drawings are cut short, the
+// beep and the wait for clock ticks.
+#pragma once
+
+#include <cstdint>
+
+// Key codes the program acts on.
+enum : int16_t {
+  KEY_CTRL_C = 3,
+  KEY_BACKSPACE = 8,
+  KEY_ENTER = 13,
+  KEY_ESC = 27,
+  KEY_F1 = -59,
+  KEY_F2 = -60,
+  KEY_F3 = -61,
+  KEY_F4 = -62,
+  KEY_F5 = -63,
+  KEY_HOME = -71,
+  KEY_UP = -72,
+  KEY_PGUP = -73,
+  KEY_LEFT = -75,
+  KEY_RIGHT = -77,
+  KEY_END = -79,
+  KEY_DOWN = -80,
+  KEY_PGDN = -81,
+  KEY_INS = -82,
+  KEY_DEL = -83,
+  KEY_SHIFT_F4 = -87,
+};
+
+struct KeyboardState {
+  int16_t pending_key;  // returned by the next GetKey; 0 = none
+  int16_t hot_keys;     // 1: GetKey runs F1..F5
+  int16_t form_open;    // 1 while an option form is open: F3 comes back as a key
+};
+extern KeyboardState g_keyboard;
+
+// The help context: set by each menu and form before it waits; F1 shows its
+// screen.
+extern int16_t g_help_context;
+
+// What the hot keys do. They live in layers above the keyboard, so the
+// program fills these in at start-up; an empty one takes the key and does
+// nothing. main_menu returns to the recovery point and does not come back.
+struct HotKeyActions {
+  void (*help)();
+  void (*view)();
+  void (*store_all)();
+  void (*directory)(const char* mask);
+  void (*main_menu)();
+};
+extern HotKeyActions g_hot_keys;
+
+void ResetKeyboard();
+int ReadKey();
+int PeekKey();
+void PushBackKey(int key);
+int GetKey();
+int PollKey();
+void Beep();
+void WaitTicks(int ticks);

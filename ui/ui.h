@@ -1,0 +1,95 @@
+// Messages and the end of the program, the menu bar, option forms, and the
+// value prompts with their validation specs.
+#pragma once
+
+#include <cstdint>
+
+// --- messages and the orderly exit ------------------------------------------
+
+struct MessageState {
+  int16_t non_interactive;  // 1 while nobody can answer: start-up settings, batch runs
+  int16_t graphics_screen;  // 1 while a graphics screen is shown
+};
+extern MessageState g_messages;
+
+// Reserves the message window's buffer and connects the screen's memory
+// reports to NOMEM. Called once at start-up, before anything can fail.
+void InitMessages();
+
+int WARNMSG(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int ERRMSG(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int NOTEMSG(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int NOMEM(const char* routine);
+int WRITEERR();
+int SHOWMSG(const char* prefix, const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[noreturn]] void FATAL(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Filled in by the layers above: FATAL closes the help library first; a
+// message on a graphics screen goes to the screen type's bottom text row.
+extern void (*g_close_help_library)();
+extern int (*g_graphics_message_row)();
+
+// --- menu bar -----------------------------------------------------------------
+
+struct MenuItem {
+  int16_t column;  // from the first column after the title
+  const char* name;  // its first character selects it
+  const char* help;
+};
+
+int MENUBAR(const MenuItem* items, int current, int count, const char* title);
+
+// --- option forms ---------------------------------------------------------------
+
+struct OptionRecord {
+  int8_t answer_row, answer_col;  // inside the window frame
+  int8_t width;
+  uint8_t capacity;  // text that may be typed, terminator included; at most 125
+  const char* format;
+  void* variable;
+  int8_t prompt_row, prompt_col;
+  const char* prompt;
+};
+
+// The variable of an "o" record.
+struct OptionChoice {
+  int16_t index;
+  void* other;  // the variable of the "%" word, when there is one
+};
+
+constexpr int kEditCapacity = 126;
+struct FormState {
+  int16_t accepted;  // 1 when the last form ended with Enter on its last answer
+  char answer[kEditCapacity];  // what GS leaves, and GO for a typed "%s"
+  char edit[kEditCapacity];    // the text being typed
+};
+extern FormState g_form;
+
+int FORM(OptionRecord* records, int current, int count, int top, int left, int bottom, int right);
+void ANSWER(const OptionRecord* records, int index, int row, int col, int attr);
+int GS(OptionRecord* records, int index, int top, int left);
+int GO(OptionRecord* records, int index, int top, int left);
+void LABELANSWER(int row, int col, const char* label, const OptionRecord* records, int index);
+
+// Shift-F4 in a form: stores the record's setting in the command file. Filled
+// in by the settings layer; empty until then (the key is taken, nothing done).
+extern void (*g_save_setting_of_item)(OptionRecord* records, int index, int one);
+
+// --- prompts and validation specs ---------------------------------------------
+
+// The value is a 16-bit integer for an "i" spec (compared as such) and a
+// double for a "d" spec.
+int CHKLIM(const char* spec, double value);
+void NOCOMMAS(char* text);
+int GETLINE(int row, int col, int width, const char* initial, char* buffer, int capacity);
+double GETREAL(const OptionRecord* records, int index, int top, int left);
+int GET2REAL(const OptionRecord* records, int index, int top, int left, double* first,
+             double* second);
+int GETINT(const OptionRecord* records, int index, int top, int left);
+
+// While start-up reads the settings, CHKLIM's reports go here (the settings
+// reader adds where the value stood); null: ERRMSG.
+extern int (*g_chklim_report)(const char* text);
+
+// Puts the message, form and prompt state back as at start-up.
+void ResetUi();
