@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/glymorph.h"
 #include "frontend/frontend.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glymorph: %s\n", error.c_str());
     return 2;
   }
-  PcSelfTest();
-  DosExit(0);
+  if (options.self_test) {
+    PcSelfTest();
+    DosExit(0);
+  }
+  GlymorphMain(argc, argv);
 }

@@ -13,7 +13,8 @@ struct PlatformOptions {
   Adapter adapter = Adapter::Vga;
   std::string keys_file;  // key script of the headless presenter
   std::string snap_dir = ".";
-  size_t heap_limit = 0;  // bytes; 0 = no limit
+  size_t heap_limit = 0;   // bytes; 0 = no limit
+  bool self_test = false;  // show the machine's self-test screen instead of the program
   bool help = false;
   bool version = false;
 };

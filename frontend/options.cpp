@@ -27,7 +27,8 @@ int SetOption(const std::string& name, const std::string& value, PlatformOptions
     options.screen = value;
   } else if (name == "adapter") {
     if (!AdapterFromName(value, options.adapter)) {
-      error = "--adapter takes vga, ega, ega64, egamono, cga, hercules or mono, not '" + value + "'";
+      error =
+          "--adapter takes vga, ega, ega64, egamono, cga, hercules or mono, not '" + value + "'";
       return 0;
     }
   } else if (name == "keys") {
@@ -67,6 +68,8 @@ int TakePlatformOptions(int& argc, char** argv, PlatformOptions& options, std::s
     std::string name = text.substr(0, equals);
     if (name == "help" && equals == std::string::npos) {
       options.help = true;
+    } else if (name == "self-test" && equals == std::string::npos) {
+      options.self_test = true;
     } else if (name == "version" && equals == std::string::npos) {
       options.version = true;
     } else if (TakesValue(name)) {
@@ -101,6 +104,8 @@ const char* PlatformOptionsHelp() {
          "  --keys=FILE                    key script typed by --screen=none\n"
          "  --snap-dir=DIR                 where --screen=none writes snapshots (.)\n"
          "  --heap=BYTES                   limit the program's memory (default: none)\n"
+         "  --self-test                    show the emulated PC's self-test screen: the\n"
+         "                                 code page, the colours and each key's code\n"
          "  --help                         show this help and end\n"
          "  --version                      show the version and end\n"
          "  --                             the arguments after it are the program's own\n";

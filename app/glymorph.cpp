@@ -1,0 +1,154 @@
+// The start-up order, the command line and the main loop.
+//
+// Start-up: ignore Ctrl-C and Ctrl-Break, detect the display, clear the
+// symbol table, read the default command file, the "cmd=" files and the
+// command-line options with every error fatal, load the input set, set the
+// recovery point of F3, draw the main screen and the banner, and run the
+// main menu until the user confirms leaving.
+#include "app/glymorph.h"
+
+#include <csetjmp>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "app/file_names.h"
+#include "app/main_menu.h"
+#include "pc/dos.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "settings/settings.h"
+#include "symset/symbol_set.h"
+#include "ui/ui.h"
+
+namespace {
+
+std::jmp_buf g_recovery;
+bool g_recovery_set = false;
+
+// F3 outside every form: back to the main menu, which draws itself again.
+void ReturnToMainMenu() {
+  if (g_recovery_set) std::longjmp(g_recovery, -1);
+}
+
+// Copies at most capacity - 1 characters and terminates.
+void CopyBounded(char* out, const char* text, size_t capacity) {
+  size_t n = std::strlen(text);
+  if (n >= capacity) n = capacity - 1;
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+bool IsOption(const char* arg) {
+  return arg[0] == '/' || arg[0] == '-';
+}
+
+bool IsCmdOption(const char* arg) {
+  if (!IsOption(arg)) return false;
+  static const char kCmd[] = "cmd=";
+  for (int i = 0; i < 4; ++i) {
+    char ch = arg[1 + i];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch != kCmd[i]) return false;
+  }
+  return true;
+}
+
+// The default command file and help library: beside the program, named
+// after it, or in the current directory when the system does not say.
+void FindDefaultFiles() {
+  std::string self = DosProgramPath();
+  if (self.empty() || self == "C" || self.size() >= kStartupPathCapacity - 4) {
+    CopyBounded(g_startup.command_file, "GLYMORPH.CMD", kStartupPathCapacity);
+    CopyBounded(g_startup.help_library, "GLYMORPH.HLB", kStartupPathCapacity);
+    return;
+  }
+  char name[kStartupPathCapacity];
+  CopyBounded(name, self.c_str(), sizeof name);
+  int ext = AddDefaultExtension(name, "", sizeof name);
+  name[ext] = '\0';
+  CopyBounded(g_startup.command_file, (std::string(name) + ".CMD").c_str(), kStartupPathCapacity);
+  CopyBounded(g_startup.help_library, (std::string(name) + ".HLB").c_str(), kStartupPathCapacity);
+}
+
+void ReadCommandLine(int argc, char** argv) {
+  g_messages.non_interactive = 1;
+  FindDefaultFiles();
+  ReadCommandFile(g_startup.command_file);
+
+  for (int i = 1; i < argc; ++i) {
+    if (!IsCmdOption(argv[i])) continue;
+    char name[80];
+    CopyBounded(name, argv[i] + 5, sizeof name);
+    AddDefaultExtension(name, ".CMD", sizeof name);
+    char full[kFullPathSize];
+    ResolveDataPath(full, name, sizeof full);
+    if (!ReadCommandFile(full)) ERRMSG("Unable to open %s", full);
+    argv[i][0] = '\0';
+  }
+
+  int last = -1;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '\0') continue;
+    if (IsOption(arg)) {
+      SetReadingMode(READ_COMMAND_LINE, arg);
+      int match = ParseSettingItem(arg + 1, last);
+      SetReadingMode(READ_NONE, "");
+      if (match == -1) ERRMSG("Missing '=' in %s", arg);
+      if (match == -2) ERRMSG("Invalid argument - %s", arg);
+      last = match;
+      continue;
+    }
+    char* target = g_symbols.input_name[0] == '\0' ? g_symbols.input_name : g_symbols.output_name;
+    CopyBounded(target, arg, kSetNameSize);
+    AddDefaultExtension(target, ".SYM", kSetNameSize);
+  }
+  g_messages.non_interactive = 0;
+}
+
+}  // namespace
+
+void ResetProgramState() {
+  ResetTextScreen();
+  ResetKeyboard();
+  ResetUi();
+  ResetSettings();
+  g_startup = StartupState{};
+  g_recovery_set = false;
+}
+
+void GlymorphMain(int argc, char** argv) {
+  ResetProgramState();
+  std::signal(SIGINT, SIG_IGN);
+  InitMessages();
+  DetectDisplay();
+  ClearSymbolTable();
+  ReadCommandLine(argc, argv);
+
+  static int set_loaded = 0;
+  static int loop_ran = 0;
+  static int current = 0;
+  if (g_symbols.input_name[0] != '\0') {
+    DeleteAllSymbols();
+    OPENSYM(g_symbols.input_name);
+    set_loaded = 1;
+  }
+
+  g_hot_keys.main_menu = ReturnToMainMenu;
+  setjmp(g_recovery);
+  g_recovery_set = true;
+  ScreenSetUp();
+  if (!set_loaded && !loop_ran) ShowBanner();
+  for (;;) {
+    g_help_context = 1;
+    loop_ran = 1;
+    int choice = MENUBAR(kMainMenu, current, kMainMenuItems, "GLYMORPH");
+    if (choice >= 0) {
+      current = choice;
+      continue;
+    }
+    if (ConfirmExit()) FATAL("%s", "");
+    current = 0;
+  }
+}
