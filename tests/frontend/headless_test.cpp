@@ -179,11 +179,12 @@ TEST_F(HeadlessFeed, SnapshotFormat) {
   }
   EXPECT_EQ(lines[1 + 5], "   \u2554\u2554" + std::string(75, ' '));
   EXPECT_EQ(lines[26], "attributes");
-  EXPECT_EQ(lines[27 + 5], "070707" + std::string("1E1E") + [] {
-    std::string rest;
-    for (int i = 0; i < 75; ++i) rest += "07";
-    return rest;
-  }());
+  EXPECT_EQ(
+      lines[27 + 5], "070707" + std::string("1E1E") + [] {
+        std::string rest;
+        for (int i = 0; i < 75; ++i) rest += "07";
+        return rest;
+      }());
   r = REGS{};
   r.h.ah = 0x01;
   r.x.cx = 0x2000;
@@ -203,7 +204,7 @@ RunResult RunProgram(const fs::path& dir, const std::string& args) {
                         " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   int status = std::system(command.c_str());
   return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"),
-             ReadFile(dir / "err")};
+                   ReadFile(dir / "err")};
 }
 
 class HeadlessRun : public Scratch {};

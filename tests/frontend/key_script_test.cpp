@@ -11,10 +11,18 @@ std::vector<int> Codes(const std::vector<ScriptItem>& items) {
   std::vector<int> codes;
   for (const ScriptItem& item : items) {
     switch (item.kind) {
-      case ScriptItem::kKey: codes.push_back(KeyCode(item.bios_key)); break;
-      case ScriptItem::kSnap: codes.push_back(1000); break;
-      case ScriptItem::kAhead: codes.push_back(2000); break;
-      case ScriptItem::kPaced: codes.push_back(3000); break;
+      case ScriptItem::kKey:
+        codes.push_back(KeyCode(item.bios_key));
+        break;
+      case ScriptItem::kSnap:
+        codes.push_back(1000);
+        break;
+      case ScriptItem::kAhead:
+        codes.push_back(2000);
+        break;
+      case ScriptItem::kPaced:
+        codes.push_back(3000);
+        break;
     }
   }
   return codes;

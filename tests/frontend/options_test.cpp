@@ -29,7 +29,8 @@ TEST(PlatformOptions, AreTakenOutAndTheProgramsArgumentsKeptInOrder) {
   PlatformOptions options;
   std::string error;
   ASSERT_EQ(TakePlatformOptions(args.argc, args.pointers.data(), options, error), 1) << error;
-  EXPECT_EQ(args.Left(), (std::vector<std::string>{"glymorph", "IN", "/co1=7", "-SCRTYPE=e", "OUT"}));
+  EXPECT_EQ(args.Left(),
+            (std::vector<std::string>{"glymorph", "IN", "/co1=7", "-SCRTYPE=e", "OUT"}));
   EXPECT_EQ(options.screen, "none");
   EXPECT_EQ(options.adapter, Adapter::Cga);
   EXPECT_EQ(options.keys_file, "k.txt");

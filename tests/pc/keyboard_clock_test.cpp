@@ -61,12 +61,11 @@ TEST(KeyNames, ScriptNamesGiveTheKeyCodesOfThePrograms) {
     int code;
   };
   const Case cases[] = {
-      {"Enter", 13},     {"esc", 27},       {"Tab", 9},          {"Backspace", 8},
-      {"Space", 32},     {"Up", -72},       {"Down", -80},       {"Left", -75},
-      {"Right", -77},    {"Home", -71},     {"End", -79},        {"PgUp", -73},
-      {"PgDn", -81},     {"Ins", -82},      {"Del", -83},        {"F1", -59},
-      {"F5", -63},       {"f10", -68},      {"Shift-F1", -84},   {"Shift-F4", -87},
-      {"SHIFT-F10", -93}, {"Ctrl-A", 1},    {"Ctrl-C", 3},       {"ctrl-z", 26},
+      {"Enter", 13},      {"esc", 27},   {"Tab", 9},    {"Backspace", 8},  {"Space", 32},
+      {"Up", -72},        {"Down", -80}, {"Left", -75}, {"Right", -77},    {"Home", -71},
+      {"End", -79},       {"PgUp", -73}, {"PgDn", -81}, {"Ins", -82},      {"Del", -83},
+      {"F1", -59},        {"F5", -63},   {"f10", -68},  {"Shift-F1", -84}, {"Shift-F4", -87},
+      {"SHIFT-F10", -93}, {"Ctrl-A", 1}, {"Ctrl-C", 3}, {"ctrl-z", 26},
   };
   for (const Case& c : cases) {
     uint16_t key = 0;

@@ -49,7 +49,9 @@ void StopHarness() {
   g_dir.clear();
 }
 
-std::string HarnessDir() { return g_dir; }
+std::string HarnessDir() {
+  return g_dir;
+}
 
 std::vector<std::string> ScreenRows() {
   std::vector<std::string> rows;
@@ -78,8 +80,12 @@ std::string ScreenAttrs(int row) {
   return text;
 }
 
-uint8_t CellChar(int row, int col) { return static_cast<uint8_t>(DisplayCell(row, col) & 0xFF); }
-uint8_t CellAttr(int row, int col) { return static_cast<uint8_t>(DisplayCell(row, col) >> 8); }
+uint8_t CellChar(int row, int col) {
+  return static_cast<uint8_t>(DisplayCell(row, col) & 0xFF);
+}
+uint8_t CellAttr(int row, int col) {
+  return static_cast<uint8_t>(DisplayCell(row, col) >> 8);
+}
 
 std::string ReadSnapshot(const std::string& name) {
   std::ifstream file(g_dir + "/" + name + ".txt", std::ios::binary);
