@@ -27,6 +27,14 @@ class KeyDecoder {
   void Flush();
 
  private:
+  // Decodes what is held; with `flushing`, nothing is left held.
+  void Decode(bool flushing);
+  // One key or sequence at `pos`: the bytes it takes, 0 when it needs more.
+  size_t DecodeOne(size_t pos, bool flushing);
+  size_t DecodeEscape(size_t pos);
+  size_t DecodeUtf8(size_t pos, bool flushing);
+  void Emit(uint16_t bios_key);
+
   TermFlavour flavour_;
   std::string pending_;
   std::deque<uint16_t> ready_;

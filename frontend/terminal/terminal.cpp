@@ -1,6 +1,648 @@
-// Placeholder until the terminal presenter lands.
+// The terminal presenter: the emulated display drawn with ncursesw on the
+// terminal of standard output, and the bytes typed on standard input decoded
+// into PC keys (KeyDecoder; ncurses' own key decoding is not used).
+//
+// The terminal is given back on every way out: Shutdown, exit, the fatal
+// signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, then the earlier action)
+// and SIGTERM, SIGHUP, SIGINT, SIGQUIT (then the default action). Ctrl-Z
+// (SIGTSTP) gives it back, stops, and takes it again on resume. SIGWINCH,
+// SIGCONT and the resume wake a waiting presenter through a self-pipe. The
+// signal handlers only write prepared bytes and set terminal modes; ncurses
+// itself runs with these signals blocked.
+#define NCURSES_WIDECHAR 1
+
 #include "frontend/terminal/terminal.h"
-Presenter* MakeTerminalPresenter(const PlatformOptions&, std::string& error) {
-  error = "the terminal presenter is not built yet";
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <deque>
+
+#include "frontend/terminal/key_decoder.h"
+#include "pc/dos.h"
+
+#if __has_include(<ncursesw/curses.h>)
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#else
+#include <curses.h>
+#include <term.h>
+#endif
+
+namespace {
+
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+// How long a lone ESC waits for the rest of a sequence. Terminals send a
+// sequence in one write, so a short wait keeps Esc immediate.
+constexpr int kEscWaitMs = 15;
+// Keys typed far ahead of the program are dropped beyond this, as a full
+// keyboard buffer drops them on a PC.
+constexpr size_t kMaxQueuedKeys = 256;
+
+// What the signal handlers need, set up before any handler is installed.
+struct TerminalState {
+  bool made = false;    // a presenter exists (there is one terminal)
+  bool active = false;  // ncurses runs on the terminal
+  SCREEN* screen = nullptr;
+  termios shell_modes{};  // the modes found at start, given back
+  termios prog_modes{};   // the modes the presenter runs in
+  char leave[512] = {};   // bytes that give the screen back
+  size_t leave_length = 0;
+  char enter[128] = {};  // bytes that take it again after a stop
+  size_t enter_length = 0;
+  int wake[2] = {-1, -1};  // self-pipe: read end polled with standard input
+};
+TerminalState g_term;
+volatile sig_atomic_t g_owned = 0;    // the terminal is in the presenter's modes
+volatile sig_atomic_t g_stopped = 0;  // given back for a stop, to be taken again
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_resumed = 0;
+
+struct SignalAction {
+  int signal;
+  void (*handler)(int);
+  struct sigaction previous;
+};
+
+void OnFatal(int sig);
+void OnEnd(int sig);
+void OnStop(int sig);
+void OnWake(int sig);
+
+SignalAction g_actions[] = {
+    {SIGSEGV, OnFatal, {}}, {SIGABRT, OnFatal, {}}, {SIGBUS, OnFatal, {}},  {SIGFPE, OnFatal, {}},
+    {SIGILL, OnFatal, {}},  {SIGTERM, OnEnd, {}},   {SIGHUP, OnEnd, {}},    {SIGINT, OnEnd, {}},
+    {SIGQUIT, OnEnd, {}},   {SIGTSTP, OnStop, {}},  {SIGWINCH, OnWake, {}}, {SIGCONT, OnWake, {}},
+};
+
+const SignalAction* FindAction(int sig) {
+  for (const SignalAction& action : g_actions) {
+    if (action.signal == sig) return &action;
+  }
   return nullptr;
+}
+
+void WriteAll(int fd, const char* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t done = write(fd, bytes, count);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    bytes += done;
+    count -= static_cast<size_t>(done);
+  }
+}
+
+// Sets terminal modes even from the background: the shell may have taken
+// the terminal already when a stop or an end is still giving it back.
+void SetModesRaw(const termios& modes) {
+  sigset_t ttou;
+  sigset_t saved;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &saved);
+  tcsetattr(0, TCSADRAIN, &modes);
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+}
+
+// Safe in a signal handler, as is all below: no ncurses, no allocation.
+void GiveBackRaw() {
+  if (!g_owned) return;
+  g_owned = 0;
+  WriteAll(1, g_term.leave, g_term.leave_length);
+  SetModesRaw(g_term.shell_modes);
+}
+
+// After a stop, once the process is in the foreground again (not after
+// bg): the presenter's modes and screen at once, so that keys typed now do
+// not echo. The repaint follows at the next draw.
+void TakeBackRaw() {
+  if (!g_stopped || tcgetpgrp(0) != getpgrp()) return;
+  g_stopped = 0;
+  SetModesRaw(g_term.prog_modes);
+  WriteAll(1, g_term.enter, g_term.enter_length);
+  g_owned = 1;
+}
+
+void Wake() {
+  char byte = 1;
+  if (g_term.wake[1] >= 0) {
+    ssize_t ignored = write(g_term.wake[1], &byte, 1);
+    (void)ignored;
+  }
+}
+
+void OnFatal(int sig) {
+  int saved_errno = errno;
+  GiveBackRaw();
+  // The action from before (the default, or a sanitizer's report) runs when
+  // the fault repeats or the raised signal is delivered.
+  const SignalAction* action = FindAction(sig);
+  if (action && action->previous.sa_handler != SIG_IGN) {
+    sigaction(sig, &action->previous, nullptr);
+  } else {
+    std::signal(sig, SIG_DFL);
+  }
+  raise(sig);
+  errno = saved_errno;
+}
+
+void OnEnd(int sig) {
+  GiveBackRaw();
+  std::signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnStop(int) {
+  int saved_errno = errno;
+  if (g_owned) {
+    GiveBackRaw();
+    g_stopped = 1;
+  }
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  struct sigaction again {};
+  again.sa_handler = OnStop;
+  sigemptyset(&again.sa_mask);
+  sigaction(SIGTSTP, &again, nullptr);
+  TakeBackRaw();
+  g_resumed = 1;
+  Wake();
+  errno = saved_errno;
+}
+
+void OnWake(int sig) {
+  int saved_errno = errno;
+  if (sig == SIGWINCH) g_resized = 1;
+  if (sig == SIGCONT) {
+    TakeBackRaw();
+    g_resumed = 1;
+  }
+  Wake();
+  errno = saved_errno;
+}
+
+void InstallSignals() {
+  for (SignalAction& action : g_actions) {
+    sigaction(action.signal, nullptr, &action.previous);
+    // Ending signals someone chose to ignore (nohup) stay ignored.
+    if (action.handler == OnEnd && action.previous.sa_handler == SIG_IGN) continue;
+    struct sigaction ours {};
+    ours.sa_handler = action.handler;
+    sigemptyset(&ours.sa_mask);
+    ours.sa_flags = action.handler == OnWake ? SA_RESTART : 0;
+    sigaction(action.signal, &ours, nullptr);
+  }
+}
+
+void RestoreSignals() {
+  for (SignalAction& action : g_actions) sigaction(action.signal, &action.previous, nullptr);
+}
+
+// ncurses runs with the terminal signals held, so that a handler never
+// writes into the middle of an update.
+class HoldSignals {
+ public:
+  HoldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const SignalAction& action : g_actions) {
+      if (action.handler != OnFatal) sigaddset(&held, action.signal);
+    }
+    sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~HoldSignals() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  HoldSignals(const HoldSignals&) = delete;
+  HoldSignals& operator=(const HoldSignals&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+void AppendCap(std::string& out, const char* cap) {
+  if (cap && cap != reinterpret_cast<const char*>(-1)) out += cap;
+}
+
+// What endwin would send: normal attributes, a visible cursor, the cursor to
+// the bottom line, the normal screen; and what takes the screen again.
+// Called with the signals held.
+void PrepareLeave() {
+  std::string leave;
+  AppendCap(leave, tigetstr(const_cast<char*>("sgr0")));
+  AppendCap(leave, tigetstr(const_cast<char*>("cnorm")));
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup && cup != reinterpret_cast<const char*>(-1)) AppendCap(leave, tiparm(cup, LINES - 1, 0));
+  AppendCap(leave, tigetstr(const_cast<char*>("rmcup")));
+  if (leave.size() > sizeof g_term.leave) leave.clear();
+  std::memcpy(g_term.leave, leave.data(), leave.size());
+  g_term.leave_length = leave.size();
+  std::string enter;
+  AppendCap(enter, tigetstr(const_cast<char*>("smcup")));
+  if (enter.size() > sizeof g_term.enter) enter.clear();
+  std::memcpy(g_term.enter, enter.data(), enter.size());
+  g_term.enter_length = enter.size();
+}
+
+// Gives the terminal back in the ordinary way. Idempotent.
+void GiveBack() {
+  if (!g_term.active) return;
+  {
+    HoldSignals hold;
+    endwin();
+    g_owned = 0;
+    g_term.active = false;
+  }
+  RestoreSignals();
+  if (g_term.screen) {
+    delscreen(g_term.screen);
+    g_term.screen = nullptr;
+  }
+}
+
+void GiveBackAtExit() {
+  GiveBack();
+}
+
+enum class Colours { None, Eight, Sixteen };
+
+// CGA colour numbers to ANSI: blue and red, cyan and brown swap places.
+constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+short Ansi(int cga) {
+  return static_cast<short>(kAnsi[cga & 7] + (cga & 8));
+}
+
+// Pair 0 is the terminal's fixed white on black: numbering the foreground
+// from 7 down makes the PC's grey on black land there.
+short PairOf(int fg, int bg, int fg_bits) {
+  return static_cast<short>((bg << fg_bits) | (fg ^ 7));
+}
+
+int Brightness(const Rgb& c) {
+  return 3 * c.r + 6 * c.g + c.b;
+}
+
+class TerminalPresenter : public Presenter {
+ public:
+  explicit TerminalPresenter(TermFlavour flavour) : decoder_(flavour) {
+    for (int ch = 0; ch < 256; ++ch) {
+      wchar_t u = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
+      // A glyph the locale cannot show in one column would shift the row.
+      glyphs_[ch] = wcwidth(u) == 1 ? u : L'?';
+    }
+    if (has_colors()) {
+      start_color();
+      if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+        colours_ = Colours::Sixteen;
+      } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        colours_ = Colours::Eight;
+      }
+    }
+    int fg_count = colours_ == Colours::Sixteen ? 16 : 8;
+    if (colours_ != Colours::None) {
+      for (int bg = 0; bg < fg_count; ++bg) {
+        for (int fg = 0; fg < fg_count; ++fg) {
+          short pair = PairOf(fg, bg, fg_count == 16 ? 4 : 3);
+          if (pair != 0) init_pair(pair, Ansi(fg), Ansi(bg));
+        }
+      }
+    }
+  }
+  ~TerminalPresenter() override { GiveBack(); }
+
+  void KeyWanted() override {
+    if (!g_term.active) {
+      // Nobody can type any more; waiting would never end.
+      std::fputs("glymorph: a key was wanted after the terminal was given back\n", stderr);
+      std::_Exit(1);
+    }
+    Draw();
+    for (;;) {
+      PushQueued();
+      if (KeyboardCount() > 0) return;
+      Wait(decoder_.Holding() ? kEscWaitMs : -1);
+      if (g_resized || g_resumed) Draw();
+    }
+  }
+
+  void KeyLook(bool) override {
+    if (!g_term.active) return;
+    Draw();
+    ReadAvailable();
+    // A lone ESC gets a moment for the rest of its sequence, then is Esc.
+    for (int tries = 0; decoder_.Holding() && tries < 4; ++tries) {
+      if (!WaitForInput(kEscWaitMs)) decoder_.Flush();
+      ReadAvailable();
+    }
+    if (decoder_.Holding()) decoder_.Flush();
+    TakeDecoded();
+    PushQueued();
+  }
+
+  void ClockRead() override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    uint64_t us =
+        (static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000 +
+        static_cast<uint64_t>(now.tv_nsec / 1000);
+    uint64_t ticks = us * 1193182 / (65536ull * 1000000);
+    if (ticks >= kTicksPerDay) ticks = kTicksPerDay - 1;  // a leap second
+    ClockSetTicks(static_cast<uint32_t>(ticks));
+  }
+
+  void SpeakerChanged(bool on, uint16_t) override {
+    if (!on || !g_term.active) return;
+    HoldSignals hold;
+    beep();
+  }
+
+  void Shutdown() override {
+    if (!g_term.active) return;
+    Draw();
+    GiveBack();
+  }
+
+ private:
+  // Brings ncurses up to date with a resize or a resume, then draws.
+  void Draw() {
+    HoldSignals hold;
+    // Continued in the background: the screen is the shell's.
+    if (!g_owned) return;
+    if (g_resumed) {
+      g_resumed = 0;
+      // Back from a stop: the screen is blank or the shell's and the cursor
+      // was made visible behind ncurses' back. Repaint all, and let the
+      // cursor pass through a known state.
+      clearok(curscr, TRUE);
+      curs_set(1);
+    }
+    if (g_resized) {
+      g_resized = 0;
+      winsize size{};
+      if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+      }
+      clearok(curscr, TRUE);
+      PrepareLeave();
+    }
+    DrawScreen();
+    refresh();
+  }
+
+  void DrawScreen() {
+    erase();
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    if (rows < kRows || cols < kCols) {
+      char notice[96];
+      std::snprintf(notice, sizeof notice,
+                    "GLYMORPH needs a terminal of 80 x 25 (this one is %d x %d).", cols, rows);
+      int length = static_cast<int>(std::strlen(notice));
+      int row = length <= cols ? rows / 2 : 0;
+      int col = length <= cols ? (cols - length) / 2 : 0;
+      mvaddstr(row, col, notice);
+      SetCursor(0);
+      return;
+    }
+    DisplayView view = GetDisplayView();
+    if (view.kind == DisplayKind::Blank || view.rows <= 0 || view.cols <= 0) {
+      SetCursor(0);
+      return;
+    }
+    // A graphics screen's shadow grid may have more rows than fit: its
+    // bottom rows hold the prompts and messages.
+    int first = view.rows > rows ? view.rows - rows : 0;
+    int shown_rows = view.rows - first;
+    int shown_cols = view.cols < cols ? view.cols : cols;
+    int top = (rows - shown_rows) / 2;
+    int left = (cols - shown_cols) / 2;
+    bool have_look[256] = {};
+    attr_t attrs[256];
+    short pairs[256];
+    for (int r = 0; r < shown_rows; ++r) {
+      for (int c = 0; c < shown_cols; ++c) {
+        uint16_t cell = DisplayCell(first + r, c);
+        uint8_t ch = static_cast<uint8_t>(cell & 0xFF);
+        uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+        if (!have_look[attribute]) {
+          Look(attribute, attrs[attribute], pairs[attribute]);
+          have_look[attribute] = true;
+        }
+        wchar_t text[2] = {glyphs_[ch], 0};
+        if (attrs[attribute] & A_INVIS) text[0] = L' ';
+        cchar_t out;
+        setcchar(&out, text, attrs[attribute] & ~A_INVIS, pairs[attribute], nullptr);
+        mvadd_wch(top + r, left + c, &out);
+      }
+    }
+    int cursor_row = view.cursor_row - first;
+    bool visible = view.kind == DisplayKind::Text && !view.cursor_hidden &&
+                   !(view.cursor_shape & 0x2000) && cursor_row >= 0 && cursor_row < shown_rows &&
+                   view.cursor_col >= 0 && view.cursor_col < shown_cols;
+    if (!visible) {
+      SetCursor(0);
+      return;
+    }
+    int start = (view.cursor_shape >> 8) & 0x1F;
+    int end = view.cursor_shape & 0x1F;
+    // The insert cursor (a half block or more) against the normal two lines.
+    bool tall = end >= start && end - start + 1 >= 4;
+    move(top + cursor_row, left + view.cursor_col);
+    SetCursor(tall ? 2 : 1);
+  }
+
+  // The terminal attributes and colour pair of a PC attribute; A_INVIS
+  // marks a monochrome terminal's cell whose glyph cannot be seen.
+  void Look(uint8_t attribute, attr_t& attrs, short& pair) {
+    CellLook look = TextCellLook(attribute);
+    attrs = A_NORMAL;
+    pair = 0;
+    switch (colours_) {
+      case Colours::Sixteen:
+        pair = PairOf(look.fg & 15, look.bg & 15, 4);
+        break;
+      case Colours::Eight:
+        pair = PairOf(look.fg & 7, look.bg & 7, 3);
+        if (look.fg & 8) attrs |= A_BOLD;
+        break;
+      case Colours::None:
+        if (look.fg == look.bg) attrs |= A_INVIS;
+        if (Brightness(look.bg_rgb) > Brightness(look.fg_rgb)) attrs |= A_REVERSE;
+        if (look.fg & 8) attrs |= A_BOLD;
+        break;
+    }
+    if (look.blink) attrs |= A_BLINK;
+    if (look.underline) attrs |= A_UNDERLINE;
+  }
+
+  void SetCursor(int visibility) {
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  }
+
+  // Waits for typed bytes or a wake-up; `timeout_ms` -1 waits for ever. A
+  // timeout means a held ESC is complete.
+  void Wait(int timeout_ms) {
+    pollfd fds[2] = {{0, POLLIN, 0}, {g_term.wake[0], POLLIN, 0}};
+    int ready = poll(fds, 2, timeout_ms);
+    if (ready < 0) return;  // a signal: the caller looks at the flags
+    if (ready == 0) {
+      decoder_.Flush();
+      TakeDecoded();
+      return;
+    }
+    if (fds[1].revents & POLLIN) DrainWake();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReadOnce();
+    TakeDecoded();
+  }
+
+  bool WaitForInput(int timeout_ms) {
+    pollfd fd = {0, POLLIN, 0};
+    return poll(&fd, 1, timeout_ms) > 0;
+  }
+
+  // Reads what has been typed, without waiting.
+  void ReadAvailable() {
+    for (int reads = 0; reads < 16 && WaitForInput(0); ++reads) ReadOnce();
+    TakeDecoded();
+  }
+
+  void ReadOnce() {
+    char bytes[256];
+    ssize_t count = read(0, bytes, sizeof bytes);
+    if (count > 0) {
+      decoder_.Feed(bytes, static_cast<size_t>(count));
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal is gone: nothing more can be typed.
+      DosExit(1);
+    }
+  }
+
+  void DrainWake() {
+    char bytes[64];
+    while (read(g_term.wake[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+
+  void TakeDecoded() {
+    while (uint16_t key = decoder_.Next()) {
+      if (queued_.size() < kMaxQueuedKeys) queued_.push_back(key);
+    }
+  }
+
+  // The BIOS buffer holds 15 keys; the rest wait here.
+  void PushQueued() {
+    while (!queued_.empty() && KeyboardPush(queued_.front())) queued_.pop_front();
+  }
+
+  KeyDecoder decoder_;
+  std::deque<uint16_t> queued_;
+  Colours colours_ = Colours::None;
+  wchar_t glyphs_[256];
+};
+
+int IsUtf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// The presenter's modes: keys as they are typed, no echo, Ctrl-C and Ctrl-backslash
+// as keys; Ctrl-Z still suspends.
+void SetProgModes() {
+  termios modes{};
+  if (tcgetattr(0, &modes) != 0) return;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  modes.c_lflag |= ISIG;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_cc[VINTR] = _POSIX_VDISABLE;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(0, TCSADRAIN, &modes);
+  g_term.prog_modes = modes;
+  def_prog_mode();
+}
+
+}  // namespace
+
+Presenter* MakeTerminalPresenter(const PlatformOptions&, std::string& error) {
+  if (g_term.made) {
+    error = "the terminal is already in use";
+    return nullptr;
+  }
+  if (!isatty(0) || !isatty(1)) {
+    error = "the terminal presenter needs standard input and output to be a terminal";
+    return nullptr;
+  }
+  std::setlocale(LC_ALL, "");
+  if (!IsUtf8Locale() && (!std::setlocale(LC_ALL, "C.UTF-8") || !IsUtf8Locale())) {
+    error = "the terminal presenter needs a UTF-8 locale (C.UTF-8 is missing)";
+    return nullptr;
+  }
+  if (tcgetattr(0, &g_term.shell_modes) != 0) {
+    error = std::string("cannot read the terminal modes: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (g_term.wake[0] < 0 && pipe2(g_term.wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return nullptr;
+  }
+  // The program's last line on standard output must come after the screen
+  // is given back, not into the full-screen display.
+  static char out_buffer[1 << 16];
+  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  // Ours before newterm, so that ncurses installs none of its own.
+  InstallSignals();
+  HoldSignals hold;
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) {
+    RestoreSignals();
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use the terminal type '") + (term ? term : "") + "'";
+    return nullptr;
+  }
+  set_term(screen);
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (!cup || cup == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    RestoreSignals();
+    const char* term = std::getenv("TERM");
+    error = std::string("the terminal type '") + (term ? term : "") + "' cannot move the cursor";
+    return nullptr;
+  }
+  g_term.screen = screen;
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  SetProgModes();
+  PrepareLeave();
+  g_term.made = true;
+  g_term.active = true;
+  g_owned = 1;
+  static bool exit_hook = false;
+  if (!exit_hook) {
+    std::atexit(GiveBackAtExit);
+    exit_hook = true;
+  }
+  return new TerminalPresenter(TermFlavourFromName(std::getenv("TERM")));
 }

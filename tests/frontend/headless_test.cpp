@@ -200,8 +200,9 @@ struct RunResult {
 };
 
 RunResult RunProgram(const fs::path& dir, const std::string& args) {
-  std::string command = std::string(GLY_PROGRAM) + " --screen=none --snap-dir=" + dir.string() +
-                        " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+  std::string command = std::string(GLY_PROGRAM) +
+                        " --self-test --screen=none --snap-dir=" + dir.string() + " " + args +
+                        " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   int status = std::system(command.c_str());
   return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"),
                    ReadFile(dir / "err")};
@@ -233,10 +234,10 @@ TEST_F(HeadlessRun, UsedUpScriptEndsWithCode3AndASnapshot) {
 }
 
 TEST_F(HeadlessRun, UnknownKeyNameEndsTheRunAtStart) {
-  WriteFile(dir_ / "t.keys", "# comment\nab\n<F11>");
+  WriteFile(dir_ / "t.keys", "# comment\nab\n<F13>");
   RunResult run = RunProgram(dir_, "--keys=" + (dir_ / "t.keys").string());
   EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("t.keys:3: unknown key name <F11>"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("t.keys:3: unknown key name <F13>"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir_ / "exhausted.txt"));
 }
 

@@ -73,7 +73,9 @@ TEST(KeyNames, ScriptNamesGiveTheKeyCodesOfThePrograms) {
     EXPECT_EQ(KeyCode(key), c.code) << c.name;
   }
   uint16_t key = 0;
-  EXPECT_EQ(KeyFromName("F11", key), 0);
+  EXPECT_EQ(KeyFromName("F13", key), 0);
+  ASSERT_EQ(KeyFromName("F11", key), 1);
+  EXPECT_EQ(KeyCode(key), -133);
   EXPECT_EQ(KeyFromName("Ctrl-", key), 0);
   EXPECT_EQ(KeyFromName("Ctrl-1", key), 0);
   EXPECT_EQ(KeyFromName("Ctrl-C", key), 1);

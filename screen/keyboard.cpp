@@ -1,0 +1,147 @@
+// Keys, the beep and the clock wait.
+//
+// Keyboard BIOS, interrupt 16h: 00h read a key (AL character, AH scan code),
+// 01h peek (zero flag set when no key waits). A key is its character code,
+// or minus its scan code when the character is 0.
+// Clock BIOS, interrupt 1Ah: 00h ticks since midnight in CX:DX, AL not 0
+// when midnight passed since the last read.
+// Speaker: 43h timer command (B6h: channel 2, low then high byte, mode 3),
+// 42h channel 2 divisor, 61h bits 0 (timer 2 gate) and 1 (speaker on).
+#include "screen/keyboard.h"
+
+#include "pc/machine.h"
+
+KeyboardState g_keyboard;
+int16_t g_help_context;
+HotKeyActions g_hot_keys;
+
+namespace {
+
+constexpr uint16_t kZeroFlag = 0x40;
+constexpr uint16_t kBeepDivisor = 6000;  // 1193182 / 6000: about 199 Hz
+constexpr int kBeepTicks = 2;            // about 0.11 s
+constexpr uint32_t kTicksPerDay = 1573040;
+
+int CodeOf(uint16_t bios_key) {
+  uint8_t ch = static_cast<uint8_t>(bios_key & 0xFF);
+  return ch != 0 ? ch : -static_cast<int>(bios_key >> 8);
+}
+
+// Ticks since midnight, and whether midnight passed since the last read.
+uint32_t ReadTicks(bool& midnight) {
+  REGS regs{};
+  regs.h.ah = 0x00;
+  Int86(0x1A, &regs, &regs);
+  midnight = regs.h.al != 0;
+  return static_cast<uint32_t>(regs.x.cx) << 16 | regs.x.dx;
+}
+
+// The keys that cut a drawing short.
+bool StopsDrawing(int key) {
+  switch (key) {
+    case KEY_ESC:
+    case KEY_CTRL_C:
+    case KEY_PGUP:
+    case KEY_PGDN:
+    case '-':
+    case '+':
+    case '=':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void ResetKeyboard() {
+  g_keyboard = KeyboardState{0, 1, 0};
+  g_help_context = 0;
+}
+
+int ReadKey() {
+  REGS regs{};
+  regs.h.ah = 0x00;
+  Int86(0x16, &regs, &regs);
+  return CodeOf(regs.x.ax);
+}
+
+int PeekKey() {
+  REGS regs{};
+  regs.h.ah = 0x01;
+  Int86(0x16, &regs, &regs);
+  if (regs.x.flags & kZeroFlag) return 0;
+  return CodeOf(regs.x.ax);
+}
+
+void PushBackKey(int key) {
+  g_keyboard.pending_key = static_cast<int16_t>(key);
+}
+
+int GetKey() {
+  for (;;) {
+    int key;
+    if (g_keyboard.pending_key != 0) {
+      key = g_keyboard.pending_key;
+      g_keyboard.pending_key = 0;
+    } else {
+      key = ReadKey();
+    }
+    if (!g_keyboard.hot_keys) return key;
+    switch (key) {
+      case KEY_F1:
+        if (g_hot_keys.help) g_hot_keys.help();
+        break;
+      case KEY_F2:
+        if (g_hot_keys.view) g_hot_keys.view();
+        break;
+      case KEY_F3:
+        // Inside a form F3 goes to the form, which closes and passes it on.
+        if (g_keyboard.form_open) return key;
+        if (g_hot_keys.main_menu) g_hot_keys.main_menu();
+        break;
+      case KEY_F4:
+        if (g_hot_keys.store_all) g_hot_keys.store_all();
+        break;
+      case KEY_F5:
+        if (g_hot_keys.directory) g_hot_keys.directory("*.SYM");
+        break;
+      default:
+        return key;
+    }
+  }
+}
+
+int PollKey() {
+  while (g_keyboard.pending_key != 0 || PeekKey() != 0) {
+    g_keyboard.hot_keys = 0;
+    int key = GetKey();
+    g_keyboard.hot_keys = 1;
+    if (StopsDrawing(key)) return key;
+  }
+  return 0;
+}
+
+void Beep() {
+  Out(0x43, 0xB6);
+  Out(0x42, static_cast<uint8_t>(kBeepDivisor & 0xFF));
+  Out(0x42, static_cast<uint8_t>(kBeepDivisor >> 8));
+  uint8_t kept = In(0x61);
+  Out(0x61, static_cast<uint8_t>(kept | 0x03));
+  WaitTicks(kBeepTicks);
+  Out(0x61, kept);
+}
+
+void WaitTicks(int ticks) {
+  bool midnight = false;
+  uint32_t start = ReadTicks(midnight);
+  // Once midnight has passed, later readings count from the day before, so
+  // that the difference to the start stays the time waited.
+  uint32_t day = 0;
+  for (;;) {
+    uint32_t now = ReadTicks(midnight);
+    if (midnight) day = kTicksPerDay;
+    auto waited = static_cast<uint16_t>(now + day - start);
+    if (waited >= static_cast<uint16_t>(ticks)) return;
+  }
+}

@@ -1,0 +1,63 @@
+// The settings table (key, type string, variable) and the reader of command
+// files and command-line items that fills it at start-up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Screen type, plotting width and origin: kept here until the graphics
+// drivers that use them take them over.
+extern int16_t g_scrtype;   // 0 Automatic, 1 CGA, 2 EGA, 3 Hercules, 4 Olivetti,
+                            // 5 VGA, 6 800x600, 7 800x560, 8 800z600
+extern double g_scrwid;     // inches
+extern double g_scrpos[2];  // inches: x, then y
+// The pen colours 1..15 as the ViewColor dialog shows them.
+extern char g_egapal[50];
+// Batch action: -1 none, 0 optimize.
+extern int16_t g_action;
+
+struct SettingEntry {
+  const char* key;   // lower case, at most 20 characters
+  const char* type;  // type letter and its parameters
+  void* variable;
+  size_t size;  // the text buffer's size for "s" and "f"; 0 for the others
+};
+constexpr int kSettingCount = 13;
+constexpr int kMaxKeyLength = 20;
+// In the order that StoreAll writes them and the reader searches them.
+extern const SettingEntry Settings[kSettingCount];
+
+// Puts every setting variable back to its built-in default.
+void ResetSettings();
+
+// Where the values being read come from, for the place an error names.
+enum ReadingMode : int16_t {
+  READ_NONE,          // not reading settings: errors are shown as they are
+  READ_COMMAND_FILE,  // "%s in command file: line %d"
+  READ_COMMAND_LINE,  // "Invalid argument: %s. %s"; texts taken unquoted
+};
+constexpr size_t kReaderNameSize = 160;
+struct SettingsReader {
+  ReadingMode mode;
+  char file_name[kReaderNameSize];  // command-file mode: the file being read
+  int line;                         // command-file mode: its current line
+  char argument[256];               // command-line mode: the whole argument
+};
+extern SettingsReader g_reader;
+
+// Enters `mode` (`name` is the file or the whole argument) and routes
+// CHKLIM's reports through SettingsError; READ_NONE leaves it.
+void SetReadingMode(ReadingMode mode, const char* name);
+// Reports `reason` with the place the reading mode names; returns ERRMSG's
+// result.
+int SettingsError(const char* reason);
+
+// Reads the command file `name` in command-file mode (the previous mode is
+// restored afterwards). 0 when it cannot be opened (nothing reported), else 1.
+int ReadCommandFile(const char* name);
+// One key=value item. The index of the entry that matched, -1 when the text
+// has no '=', -2 for an unknown key. The search starts after `last`.
+int ParseSettingItem(const char* text, int last);
+// Converts `value` by the type of entry `index` and stores it; 1 when
+// stored, 0 after a reported error.
+int READVAR(int index, const char* value);

@@ -1,0 +1,47 @@
+// The settings table: the thirteen keys with their type strings and the
+// variables they set, the variables that live here, and their defaults.
+#include <cstring>
+
+#include "app/file_names.h"
+#include "screen/text_screen.h"
+#include "settings/settings.h"
+#include "symset/symbol_set.h"
+
+int16_t g_scrtype = 0;
+double g_scrwid = 14.0;
+double g_scrpos[2] = {-1.0, -0.75};
+char g_egapal[50];
+int16_t g_action = -1;
+
+const SettingEntry Settings[kSettingCount] = {
+    {"co1", "i", &co1, 0},
+    {"co2", "i", &co2, 0},
+    {"co3", "i", &co3, 0},
+    {"scrtype", "cacehov", &g_scrtype, 0},
+    {"scrwid", "d>0", &g_scrwid, 0},
+    {"scrpos", "D", g_scrpos, 0},
+    {"snow__", "cny", &g_screen.snow, 0},
+    {"bios__", "cny", &g_screen.bios, 0},
+    {"egapal", "s", g_egapal, sizeof g_egapal},
+    {"path", "s", g_data_path, sizeof g_data_path},
+    {"inname", "f.SYM", g_symbols.input_name, sizeof g_symbols.input_name},
+    {"outname", "f.SYM", g_symbols.output_name, sizeof g_symbols.output_name},
+    {"action", "co", &g_action, 0},
+};
+
+void ResetSettings() {
+  co1 = 7;
+  co2 = 112;
+  co3 = 15;
+  g_scrtype = 0;
+  g_scrwid = 14.0;
+  g_scrpos[0] = -1.0;
+  g_scrpos[1] = -0.75;
+  g_screen.snow = 0;
+  g_screen.bios = 0;
+  g_egapal[0] = '\0';
+  g_data_path[0] = '\0';
+  g_symbols.input_name[0] = '\0';
+  g_symbols.output_name[0] = '\0';
+  g_action = -1;
+}

@@ -1,0 +1,74 @@
+// The symbol set held in memory, its slots and stroke records, the .SYM file
+// reader and writer, and the box a symbol is drawn in when enlarged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Pen op-codes of a record; no other value is valid in a file.
+constexpr uint8_t OP_DRAW = 2;  // a line from the previous point to (x, y)
+constexpr uint8_t OP_MOVE = 3;  // pen up, to (x, y): a new stroke
+
+// Three bytes, as in the file.
+struct SymbolRecord {
+  int8_t x;
+  int8_t y;  // upwards; the baseline is 0
+  uint8_t op;
+};
+static_assert(sizeof(SymbolRecord) == 3, "records are stored and read as three bytes");
+
+// One character code. Empty: all 0, no records. Defined: code = index and a
+// record list (room for one record at least, even with count 0). Header only:
+// code, widths and count set, but no record list (it could not be read).
+struct SymbolSlot {
+  uint8_t code;
+  int8_t left;
+  int8_t right;
+  int8_t count;
+  SymbolRecord* records;  // HeapAlloc'd, owned by the slot
+};
+
+constexpr int kFirstSymbol = 32;
+constexpr int kLastSymbol = 127;
+constexpr int kMaxRecords = 127;
+constexpr size_t kSetNameSize = 80;
+
+struct SymbolSet {
+  SymbolSlot slots[128];  // by character code; 0..31 stay empty
+  char input_name[kSetNameSize];       // setting "inname"
+  char output_name[kSetNameSize];      // setting "outname"
+  char extraction_name[kSetNameSize];  // the other set of Xtract
+  int16_t current_symbols;  // slots 32..127 in use; the status panel recounts it
+};
+extern SymbolSet g_symbols;
+
+// The box a symbol is drawn in when enlarged: its cell from left to right,
+// the band y = 0 to 22 and every record. Computed by the constructor, so
+// SymbolExtent(code) reads as the call it is.
+struct SymbolExtent {
+  SymbolExtent() = default;
+  explicit SymbolExtent(int code);
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  int16_t columns = 0, rows = 0;
+};
+
+// Zeroes all 128 slots without releasing anything: once, at start-up.
+void ClearSymbolTable();
+// Releases the slot's records and empties it. Any code 0..127; returns 1.
+int DeleteSymbol(int code);
+void DeleteAllSymbols();
+// Loads the set file `name` (through the data path) into the slots it names.
+// 1: read to the end; -1: not opened or not a symbol file; 0: another
+// reported error. Symbols read before an error stay.
+int16_t OPENSYM(const char* name);
+// Writes every defined symbol to `name` (through the data path), replacing
+// the file only once the new one is complete. 1 when written.
+int SaveSymbolSet(const char* name);
+
+// How OPENSYM reads: the bytes transferred, or -1 when the read failed, as
+// the DOS read service tells it. A test may put a failing reader here; null
+// or the default reads with fread.
+using SymbolFileReader = long (*)(FILE* file, void* buffer, size_t size);
+extern SymbolFileReader g_symbol_file_read;
+long ReadSymbolFile(FILE* file, void* buffer, size_t size);
