@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The program in a real terminal: glymorph runs in an 80 x 25 tmux pane under
+# an interactive shell. Its main screen must show the banner's double frame,
+# the rule and the hot-key bar in their colours; Esc and Enter on the exit
+# question must give the terminal back as it was and leave "Normal
+# Termination" on it.
+#
+# Usage: program_test.sh PATH_TO_GLYMORPH
+set -u
+
+prog=${1:-}
+if [[ -z $prog || ! -x $prog ]]; then
+  echo "program_test: usage: program_test.sh PATH_TO_GLYMORPH (got '$prog')" >&2
+  exit 2
+fi
+prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
+
+export LC_ALL=C.UTF-8
+unset TMUX
+socket="glymorph-prog-$$-$RANDOM"
+work=$(mktemp -d)
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "program_test: FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  tm capture-pane -p -t gly >&2
+  echo "------------" >&2
+  exit 1
+}
+
+# Waits up to 10 s for an extended regular expression on the pane (-e: with
+# its colour escapes).
+wait_for() {
+  local pattern=$1 what=$2 flags=${3:-} i
+  for ((i = 0; i < 100; ++i)); do
+    tm capture-pane -p $flags -t gly 2>/dev/null | grep -qE -- "$pattern" && return 0
+    sleep 0.1
+  done
+  fail "$what (no /$pattern/ on the pane)"
+}
+
+tm new-session -d -s gly -x 80 -y 25 "env -i PATH=$PATH HOME=$work TERM=xterm-256color LC_ALL=C.UTF-8 bash --norc --noprofile -i" ||
+  fail "tmux did not start"
+tm send-keys -t gly -l "cd $work; stty -g >before; $(printf %q "$prog"); echo; stty -g >after; echo DONE"
+tm send-keys -t gly Enter
+
+wait_for "GLYMORPH   Version 4\.05" "the banner did not appear"
+wait_for "^\[GLYMORPH\]  Input Alter Copy Delete Xtract Save View Optimize Environ" "no menu bar"
+wait_for "╔═{41}╗" "the banner's double frame"
+wait_for "^═{80}$" "the rule on row 2"
+wait_for "^F1=Help F2=View F3=Main F4=StoreAll F5=Directory Esc=Backup Arrows=Move pointer" "no hot-key bar"
+# The hot-key bar is black on light grey (attribute 112): some escape must set
+# a background colour on the pane.
+wait_for $'\e\\[[0-9;]*4[0-7][0-9;]*mF1=Help' "the hot-key bar is not coloured" -e
+
+tm send-keys -t gly Escape
+wait_for "Exit GLYMORPH\? Yes" "no exit question"
+tm send-keys -t gly Enter
+wait_for "^Normal Termination$" "no Normal Termination after the terminal came back"
+wait_for "^DONE$" "the shell did not go on"
+cmp -s "$work/before" "$work/after" || fail "terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
+echo "program_test: ok"
