@@ -87,10 +87,25 @@ uint8_t CellAttr(int row, int col) {
   return static_cast<uint8_t>(DisplayCell(row, col) >> 8);
 }
 
-std::string ReadSnapshot(const std::string& name) {
-  std::ifstream file(g_dir + "/" + name + ".txt", std::ios::binary);
-  if (!file) return "";
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadSnapshot(const std::string& name) {
+  return ReadFile(g_dir + "/" + name + ".txt");
 }

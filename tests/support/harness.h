@@ -24,5 +24,10 @@ std::string ScreenText(int row, int col, int count);
 std::string ScreenAttrs(int row);
 uint8_t CellChar(int row, int col);
 uint8_t CellAttr(int row, int col);
+// Whole files as text, and text split into lines.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+std::vector<std::string> Lines(const std::string& text);
+
 // A snapshot written by the script, as text; empty when there is none.
 std::string ReadSnapshot(const std::string& name);
