@@ -71,6 +71,8 @@ void FindDefaultFiles() {
   CopyBounded(g_startup.help_library, (std::string(name) + ".HLB").c_str(), kStartupPathCapacity);
 }
 
+}  // namespace
+
 void ReadCommandLine(int argc, char** argv) {
   g_messages.non_interactive = 1;
   FindDefaultFiles();
@@ -106,8 +108,6 @@ void ReadCommandLine(int argc, char** argv) {
   }
   g_messages.non_interactive = 0;
 }
-
-}  // namespace
 
 void ResetProgramState() {
   ResetTextScreen();

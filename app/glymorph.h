@@ -33,5 +33,9 @@ void DetectDisplay();
 // test can run the program from the start in one call.
 void ResetProgramState();
 
+// The default command file, the "cmd=" files and the arguments, in that
+// order, with every error fatal. Arguments that name "cmd=" files are blanked.
+void ReadCommandLine(int argc, char** argv);
+
 // The whole program; ends through FATAL.
 [[noreturn]] void GlymorphMain(int argc, char** argv);

@@ -198,6 +198,22 @@ TEST_F(Program, DecliningTheExitGoesBackToTheBarOnInput) {
   ExpectScreen(Body(Snap("back")), expected.Body());
 }
 
+TEST_F(Program, F3InTheExitQuestionClosesItAndRedrawsTheMainScreenWithoutBanner) {
+  Result r = Run("<Right><Esc><F3><Snap:main><Esc><Enter>", "");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "Normal Termination");
+  ExpectScreen(Body(Snap("main")), MainScreen().Body());
+}
+
+TEST_F(Program, HotKeysWithoutTheirScreensAreTakenAndNothingHappens) {
+  Result r = Run("<F1><F2><F4><F5><Snap:main><Esc><Enter>", "");
+  EXPECT_EQ(r.code, 0);
+  Screen expected = MainScreen();
+  AddBanner(expected);
+  ExpectScreen(Body(Snap("main")), expected.Body());
+  EXPECT_EQ(Lines(Snap("main"))[0], "mode 03 cursor 0,0 shape hidden beeps 0");
+}
+
 TEST_F(Program, UsedUpKeysEndTheRunWithCode3) {
   Result r = Run("", "");
   EXPECT_EQ(r.code, 3);
