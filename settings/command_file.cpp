@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/file_names.h"
 #include "pc/dos.h"
@@ -66,13 +67,15 @@ int ReadReal(const char*& text, double& value) {
   const char* p = SkipWhite(text);
   const char* start = p;
   if (*p == '+' || *p == '-') ++p;
-  int digits = 0;
-  while (IsDigit(*p)) ++p, ++digits;
+  const char* integer = p;
+  while (IsDigit(*p)) ++p;
+  bool digits = p > integer;
   if (*p == '.') {
-    ++p;
-    while (IsDigit(*p)) ++p, ++digits;
+    const char* fraction = ++p;
+    while (IsDigit(*p)) ++p;
+    digits = digits || p > fraction;
   }
-  if (digits == 0) return 0;
+  if (!digits) return 0;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
     if (*q == '+' || *q == '-') ++q;
@@ -81,12 +84,9 @@ int ReadReal(const char*& text, double& value) {
       p = q;
     }
   }
-  char number[64];
-  size_t length = static_cast<size_t>(p - start);
-  if (length >= sizeof number) return 0;
-  std::memcpy(number, start, length);
-  number[length] = '\0';
-  double read = std::strtod(number, nullptr);
+  // strtod on the number alone, so that it takes no form the scan refused.
+  std::string number(start, p);
+  double read = std::strtod(number.c_str(), nullptr);
   if (!std::isfinite(read)) return 0;
   value = read;
   text = p;

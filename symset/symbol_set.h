@@ -35,11 +35,11 @@ constexpr int kMaxRecords = 127;
 constexpr size_t kSetNameSize = 80;
 
 struct SymbolSet {
-  SymbolSlot slots[128];  // by character code; 0..31 stay empty
+  SymbolSlot slots[128];               // by character code; 0..31 stay empty
   char input_name[kSetNameSize];       // setting "inname"
   char output_name[kSetNameSize];      // setting "outname"
   char extraction_name[kSetNameSize];  // the other set of Xtract
-  int16_t current_symbols;  // slots 32..127 in use; the status panel recounts it
+  int16_t current_symbols;             // slots 32..127 in use; the status panel recounts it
 };
 extern SymbolSet g_symbols;
 

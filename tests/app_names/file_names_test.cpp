@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct ExtensionCase {
   const char* expected;
   int position;
 };
+std::ostream& operator<<(std::ostream& out, const ExtensionCase& c) {
+  return out << '"' << c.name << "\" + " << c.ext;
+}
 
 class AddDefaultExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
 
@@ -86,6 +90,9 @@ struct PathCase {
   const char* name;
   const char* expected;
 };
+std::ostream& operator<<(std::ostream& out, const PathCase& c) {
+  return out << c.data_path << " + " << c.name;
+}
 
 class ResolveDataPathTest : public ::testing::TestWithParam<PathCase> {
  protected:

@@ -3,6 +3,7 @@
 // characters, the key search, and the errors with the place they name.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct GoodItem {
   const char* key;
   const char* value;
 };
+std::ostream& operator<<(std::ostream& out, const GoodItem& c) {
+  return out << c.line;
+}
 
 class GoodItemTest : public SettingsTest, public ::testing::WithParamInterface<GoodItem> {};
 
@@ -39,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodItem{"scrtype=a", "scrtype", "0"}, GoodItem{"scrtype=VGA", "scrtype", "5"},
         GoodItem{"scrtype=o", "scrtype", "4"}, GoodItem{"scrwid=7.5", "scrwid", "7.5"},
         GoodItem{"scrwid=1e1", "scrwid", "10"}, GoodItem{"scrwid=.5in", "scrwid", "0.5"},
-        GoodItem{"scrwid=0.001", "scrwid", "0.001"},
-        GoodItem{"scrpos=-1.5,2", "scrpos", "-1.5,2"},
+        GoodItem{"scrwid=2e", "scrwid", "2"}, GoodItem{"scrwid=1.25e+1", "scrwid", "12.5"},
+        GoodItem{"scrwid=0.001", "scrwid", "0.001"}, GoodItem{"scrpos=-1.5,2", "scrpos", "-1.5,2"},
         GoodItem{"scrpos=-1.5 2", "scrpos", "-1.5,2"},
         GoodItem{"scrpos = 3 , 4 ! comment", "scrpos", "3,4"},
         GoodItem{"snow__=Yes", "snow__", "1"}, GoodItem{"snow__=no", "snow__", "0"},
@@ -99,7 +103,7 @@ TEST_F(CommandFileTest, LongLinesAreReadInPiecesOf254) {
   std::string first = "co1=5" + std::string(249, ' ');  // exactly 254
   std::string comment = "!" + std::string(253, 'x');    // exactly 254
   ExpectMessages(1);
-  std::string path = CommandFile(first + "co2=6\n" +  // lines 1 and 2
+  std::string path = CommandFile(first + "co2=6\n" +    // lines 1 and 2
                                  comment + "co3=4\n" +  // lines 3 and 4
                                  first + "\n" +         // line 5: 254, not split
                                  "bad\n");              // line 6
@@ -146,6 +150,9 @@ struct BadItem {
   const char* line;
   const char* reason;  // inside "%s in command file: line %d"
 };
+std::ostream& operator<<(std::ostream& out, const BadItem& c) {
+  return out << c.line;
+}
 
 class BadItemTest : public SettingsTest, public ::testing::WithParamInterface<BadItem> {};
 
@@ -160,32 +167,32 @@ TEST_P(BadItemTest, EndsTheProgramNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, BadItemTest,
-    ::testing::Values(BadItem{"scrtype=800x600", "Invalid value"},
-                      BadItem{"snow__=1", "Invalid value"}, BadItem{"action=x", "Invalid value"},
-                      BadItem{"co1=abc", "Invalid value"}, BadItem{"co1=-", "Invalid value"},
-                      BadItem{"scrwid=0", "Value must be > 0"},
-                      BadItem{"scrwid=-2.5", "Value must be > 0"},
-                      BadItem{"scrwid=inf", "Invalid value"},
-                      BadItem{"scrwid=1e999", "Invalid value"},
-                      BadItem{"scrpos=1", "Invalid value"},
-                      BadItem{"scrpos=1,x", "Invalid value"},
-                      BadItem{"path=C:\\SETS", "Missing \""},
-                      BadItem{"inname=\"demo", "Missing \""},
-                      BadItem{"egapal=\"a\"\"", "Missing \""}));
+    ::testing::Values(
+        BadItem{"scrtype=800x600", "Invalid value"}, BadItem{"snow__=1", "Invalid value"},
+        BadItem{"action=x", "Invalid value"}, BadItem{"co1=abc", "Invalid value"},
+        BadItem{"co1=-", "Invalid value"}, BadItem{"scrwid=0", "Value must be > 0"},
+        BadItem{"scrwid=-2.5", "Value must be > 0"}, BadItem{"scrwid=inf", "Invalid value"},
+        BadItem{"scrwid=1e999", "Invalid value"}, BadItem{"scrpos=1", "Invalid value"},
+        BadItem{"scrpos=1,x", "Invalid value"}, BadItem{"path=C:\\SETS", "Missing \""},
+        BadItem{"inname=\"demo", "Missing \""}, BadItem{"egapal=\"a\"\"", "Missing \""}));
 
 TEST_F(CommandFileTest, FileLevelErrorsEndTheProgramToo) {
   std::string missing = CommandFile("co1=1\nco2\n", "A.CMD");
   std::string unknown = CommandFile("colour=3\n", "B.CMD");
   PrepareFatal();
   EXPECT_FATAL_EXIT(ReadCommandFile(missing.c_str()), "Missing '=' in " + missing + ": line 2");
-  EXPECT_FATAL_EXIT(ReadCommandFile(unknown.c_str()), "Unknown parameter in " + unknown + ": line 1");
+  EXPECT_FATAL_EXIT(ReadCommandFile(unknown.c_str()),
+                    "Unknown parameter in " + unknown + ": line 1");
 }
 
 struct LongText {
   const char* key;
   int length;  // of the text as written in the file
-  const char* stored;  // "" when it is too long
+  bool fits;
 };
+std::ostream& operator<<(std::ostream& out, const LongText& c) {
+  return out << c.key << " of " << c.length;
+}
 
 class LongTextTest : public SettingsTest, public ::testing::WithParamInterface<LongText> {};
 
@@ -193,26 +200,26 @@ class LongTextTest : public SettingsTest, public ::testing::WithParamInterface<L
 TEST_P(LongTextTest, TextBeyondItsCapacityIsReported) {
   const LongText& c = GetParam();
   std::string text(c.length, 'a');
-  ExpectMessages(c.stored[0] ? 0 : 1);
+  ExpectMessages(c.fits ? 0 : 1);
   ASSERT_EQ(ReadCommandFile(CommandFile(std::string(c.key) + "=\"" + text + "\"\n").c_str()), 1);
-  if (c.stored[0]) {
-    EXPECT_EQ(SettingValue(c.key), c.stored);
+  bool is_name = Settings[SettingIndex(c.key)].type[0] == 'f';
+  if (c.fits) {
+    EXPECT_EQ(SettingValue(c.key), is_name ? std::string(c.length, 'A') + ".SYM" : text);
   } else {
     EXPECT_EQ(Messages(), Texts({"ERROR - Value too long in command file: line 1"}));
     EXPECT_EQ(SettingValue(c.key), "");
   }
 }
 
-const std::string kA49(49, 'a'), kA79(79, 'a'), kUpper75 = std::string(75, 'A') + ".SYM";
-
-INSTANTIATE_TEST_SUITE_P(
-    Capacities, LongTextTest,
-    ::testing::Values(LongText{"egapal", 49, kA49.c_str()}, LongText{"egapal", 50, ""},
-                      LongText{"path", 79, kA79.c_str()}, LongText{"path", 80, ""},
-                      LongText{"path", 240, ""},
-                      // With the extension the name must still fit.
-                      LongText{"inname", 75, kUpper75.c_str()}, LongText{"inname", 76, ""},
-                      LongText{"outname", 80, ""}));
+INSTANTIATE_TEST_SUITE_P(Capacities, LongTextTest,
+                         ::testing::Values(LongText{"egapal", 49, true},
+                                           LongText{"egapal", 50, false},
+                                           LongText{"path", 79, true}, LongText{"path", 80, false},
+                                           LongText{"path", 240, false},
+                                           // With the extension the name must still fit.
+                                           LongText{"inname", 75, true},
+                                           LongText{"inname", 76, false},
+                                           LongText{"outname", 80, false}));
 
 TEST_F(CommandFileTest, KeySearchStartsAfterTheLastMatchAndWraps) {
   ExpectMessages(0);
@@ -258,6 +265,9 @@ struct BadArgument {
   const char* argument;
   const char* reason;
 };
+std::ostream& operator<<(std::ostream& out, const BadArgument& c) {
+  return out << c.argument;
+}
 
 class BadArgumentTest : public SettingsTest, public ::testing::WithParamInterface<BadArgument> {};
 
@@ -303,7 +313,8 @@ TEST_F(CommandFileTest, ValueCheckOutsideReadingIsAPlainError) {
   ExpectMessages(2);
   EXPECT_EQ(READVAR(4, "0"), 0);
   EXPECT_EQ(READVAR(kSettingCount, "1"), 0);
-  EXPECT_EQ(Messages(), Texts({"ERROR - Value must be > 0", "ERROR - GLY internal error: READVAR"}));
+  EXPECT_EQ(Messages(),
+            Texts({"ERROR - Value must be > 0", "ERROR - GLY internal error: READVAR"}));
   EXPECT_EQ(READVAR(4, "2.5"), 1);
   EXPECT_EQ(SettingValue("scrwid"), "2.5");
 }

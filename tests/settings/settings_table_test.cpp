@@ -60,10 +60,9 @@ TEST_F(SettingsTableTest, ResetPutsBackEveryDefault) {
   g_action = 0;
   ResetSettings();
   const char* defaults[kSettingCount][2] = {
-      {"co1", "7"},        {"co2", "112"},       {"co3", "15"},    {"scrtype", "0"},
-      {"scrwid", "14"},    {"scrpos", "-1,-0.75"}, {"snow__", "0"}, {"bios__", "0"},
-      {"egapal", ""},      {"path", ""},          {"inname", ""},  {"outname", ""},
-      {"action", "-1"},
+      {"co1", "7"},           {"co2", "112"},  {"co3", "15"},    {"scrtype", "0"}, {"scrwid", "14"},
+      {"scrpos", "-1,-0.75"}, {"snow__", "0"}, {"bios__", "0"},  {"egapal", ""},   {"path", ""},
+      {"inname", ""},         {"outname", ""}, {"action", "-1"},
   };
   for (const auto& pair : defaults) EXPECT_EQ(SettingValue(pair[0]), pair[1]) << pair[0];
 }

@@ -69,11 +69,11 @@ inline std::string LiteralRegex(const std::string& text) {
 // Runs `statement` in a forked child without a user and with its standard
 // output joined to standard error, where the death test finds the last line
 // of the program.
-#define EXPECT_FATAL_EXIT(statement, text)                                          \
-  EXPECT_EXIT(                                                                      \
-      {                                                                             \
-        g_messages.non_interactive = 1;                                             \
-        dup2(2, 1);                                                                 \
-        statement;                                                                  \
-      },                                                                            \
+#define EXPECT_FATAL_EXIT(statement, text) \
+  EXPECT_EXIT(                             \
+      {                                    \
+        g_messages.non_interactive = 1;    \
+        dup2(2, 1);                        \
+        statement;                         \
+      },                                   \
       ::testing::ExitedWithCode(1), LiteralRegex(std::string("Fatal error - ") + (text)) + "$")

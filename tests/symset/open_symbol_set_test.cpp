@@ -2,6 +2,7 @@
 // codes, counts and op-codes, files cut short, failing reads and memory.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ struct BadCodeCase {
   int count;
   const char* message;
 };
+std::ostream& operator<<(std::ostream& out, const BadCodeCase& c) {
+  return out << "code " << c.code << " n " << c.count;
+}
 
 class BadCodeTest : public SymsetTest, public ::testing::WithParamInterface<BadCodeCase> {};
 
@@ -172,7 +176,7 @@ TEST_F(OpenSymTest, BadOpCodeOfABadCodeGivesBothMessages) {
   ExpectMessages(2);
   EXPECT_EQ(OPENSYM("OPS.SYM"), 1);
   EXPECT_EQ(Messages(), Texts({"ERROR - Bad op-code on reading symbol 10",
-                                      "ERROR - Bad symbol:  ASCII=10  Records=1"}));
+                               "ERROR - Bad symbol:  ASCII=10  Records=1"}));
   EXPECT_NE(Slot(67).records, nullptr);
 }
 
@@ -189,6 +193,9 @@ struct CutRecordsCase {
   int records_present;
   const char* message;
 };
+std::ostream& operator<<(std::ostream& out, const CutRecordsCase& c) {
+  return out << c.records_present << " records of 5";
+}
 
 class CutRecordsTest : public SymsetTest, public ::testing::WithParamInterface<CutRecordsCase> {};
 
@@ -226,6 +233,9 @@ struct FailingRead {
   long result;  // what it reports
   const char* message;
 };
+std::ostream& operator<<(std::ostream& out, const FailingRead& c) {
+  return out << "read " << c.call << " gives " << c.result;
+}
 
 FailingRead g_failing;
 int g_read_calls;
@@ -252,13 +262,12 @@ TEST_P(FailingReadTest, LoadEndsWithTheMessageOfTheResult) {
   EXPECT_EQ(Slot(66).records, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, FailingReadTest,
-    ::testing::Values(FailingRead{3, -1, "ERROR - Error on reading file"},
-                      FailingRead{3, 5, "ERROR - Unknown read error #1"},
-                      FailingRead{4, -1, "ERROR - Error on reading file"},
-                      FailingRead{4, -2, "ERROR - Unknown read error #2"},
-                      FailingRead{4, 4, "ERROR - Unknown read error #2"}));
+INSTANTIATE_TEST_SUITE_P(Results, FailingReadTest,
+                         ::testing::Values(FailingRead{3, -1, "ERROR - Error on reading file"},
+                                           FailingRead{3, 5, "ERROR - Unknown read error #1"},
+                                           FailingRead{4, -1, "ERROR - Error on reading file"},
+                                           FailingRead{4, -2, "ERROR - Unknown read error #2"},
+                                           FailingRead{4, 4, "ERROR - Unknown read error #2"}));
 
 TEST_F(OpenSymTest, FailedSignatureReadIsNotASymbolFile) {
   g_failing = {0, -1, ""};
@@ -272,8 +281,8 @@ TEST_F(OpenSymTest, FailedSignatureReadIsNotASymbolFile) {
 
 TEST_F(OpenSymTest, NoMemoryForRecordsLeavesTheHeaderAndEndsTheLoad) {
   std::vector<Rec> many(127, Rec{1, 1, OP_DRAW});
-  Write("BIG.SYM", "SYM" + Entry(65, 0, 4, {{1, 1, OP_MOVE}}) + Entry(66, 0, 9, many) +
-                       Entry(67, 0, 1, {}));
+  Write("BIG.SYM",
+        "SYM" + Entry(65, 0, 4, {{1, 1, OP_MOVE}}) + Entry(66, 0, 9, many) + Entry(67, 0, 1, {}));
   ExpectMessages(1);
   HeapSetLimit(100);
   EXPECT_EQ(OPENSYM("BIG.SYM"), 0);

@@ -63,14 +63,16 @@ struct ExtentCase {
   double xmin, xmax, ymin, ymax;
   int columns, rows;
 };
+std::ostream& operator<<(std::ostream& out, const ExtentCase& c) {
+  return out << c.what;
+}
 
 class ExtentTest : public SymsetTest, public ::testing::WithParamInterface<ExtentCase> {};
 
 TEST_P(ExtentTest, BoxCoversTheCellTheBandAndEveryRecord) {
   const ExtentCase& c = GetParam();
   if (c.header_only_count > 0) {
-    g_symbols.slots[70] = SymbolSlot{70, static_cast<int8_t>(c.left),
-                                     static_cast<int8_t>(c.right),
+    g_symbols.slots[70] = SymbolSlot{70, static_cast<int8_t>(c.left), static_cast<int8_t>(c.right),
                                      static_cast<int8_t>(c.header_only_count), nullptr};
   } else if (c.left != 0 || c.right != 0 || !c.records.empty()) {
     Define(70, c.left, c.right, c.records);
@@ -88,8 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
     Symbols, ExtentTest,
     ::testing::Values(
         ExtentCase{"empty slot", 0, 0, {}, 0, -1, 1, 0, 22, 3, 23},
-        ExtentCase{"capital", 0, 21, {{0, 0, OP_MOVE}, {16, 21, OP_DRAW}, {8, 10, OP_DRAW}}, 0,
-                   0, 21, 0, 22, 22, 23},
+        ExtentCase{"capital",
+                   0,
+                   21,
+                   {{0, 0, OP_MOVE}, {16, 21, OP_DRAW}, {8, 10, OP_DRAW}},
+                   0,
+                   0,
+                   21,
+                   0,
+                   22,
+                   22,
+                   23},
         ExtentCase{"records beyond the cell and the band",
                    -2,
                    10,
@@ -101,11 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
                    25,
                    36,
                    33},
-        ExtentCase{"zero width with records on it", 4, 4, {{4, 1, OP_MOVE}, {4, 9, OP_DRAW}}, 0,
-                   3, 5, 0, 22, 3, 23},
-        ExtentCase{"header only: the records are not looked at", 4, 4, {}, 3, 3, 5, 0, 22, 3,
+        ExtentCase{"zero width with records on it",
+                   4,
+                   4,
+                   {{4, 1, OP_MOVE}, {4, 9, OP_DRAW}},
+                   0,
+                   3,
+                   5,
+                   0,
+                   22,
+                   3,
                    23},
-        ExtentCase{"extremes", -128, 127, {{-128, -128, OP_MOVE}, {127, 127, OP_DRAW}}, 0, -128,
-                   127, -128, 127, 256, 256}));
+        ExtentCase{"header only: the records are not looked at", 4, 4, {}, 3, 3, 5, 0, 22, 3, 23},
+        ExtentCase{"extremes",
+                   -128,
+                   127,
+                   {{-128, -128, OP_MOVE}, {127, 127, OP_DRAW}},
+                   0,
+                   -128,
+                   127,
+                   -128,
+                   127,
+                   256,
+                   256}));
 
 }  // namespace
