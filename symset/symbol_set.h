@@ -66,6 +66,14 @@ int16_t OPENSYM(const char* name);
 // the file only once the new one is complete. 1 when written.
 int SaveSymbolSet(const char* name);
 
+// Copies the first symbol with code `from` in the set file `set_name`
+// (through the data path) into slot `to`, as code `to`. 1 when done, -1 when
+// the file cannot be opened or is not a symbol file, 0 after another reported
+// error.
+int16_t EXTRACT(const char* set_name, int from, int to);
+// Copies symbol `from` of the set in memory into slot `to`.
+void COPYSYM(int from, int to);
+
 // How OPENSYM reads: the bytes transferred, or -1 when the read failed, as
 // the DOS read service tells it. A test may put a failing reader here; null
 // or the default reads with fread.
