@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/file_names.h"
+#include "editor/optimize_all.h"
 #include "editor/optimizer.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
@@ -83,23 +84,20 @@ int RunForm(OptionRecord* records, int count, const FormWindow& w, int help_cont
     current = FORM(records, current, count, w.top, w.left, w.bottom, w.right);
     if (current == -1) break;
     switch (records[current].format[0]) {
-      case 's': EditSetName(records, current, w); break;
-      case 'i': EditSymbolCode(records, current, w); break;
-      case 'o': EditOptimizeChoice(records, current, w); break;
-      default: break;
+      case 's':
+        EditSetName(records, current, w);
+        break;
+      case 'i':
+        EditSymbolCode(records, current, w);
+        break;
+      case 'o':
+        EditOptimizeChoice(records, current, w);
+        break;
+      default:
+        break;
     }
   }
   return g_form.accepted == 1;
-}
-
-// Where code k stands in the status panel's grid.
-int GridRow(int code) { return 7 + (code - 32) % 16; }
-int GridCol(int code) { return 13 * ((code - 32) / 16); }
-
-void DrawGridLabels() {
-  for (int code = 32; code <= 127; ++code) {
-    PrintAt(GridRow(code), GridCol(code), co1, "%3d %c", code, code);
-  }
 }
 
 }  // namespace
@@ -118,38 +116,16 @@ void DrawStatusPanel() {
   PrintAt(4, 27, co3, "%d", g_symbols.current_symbols);
   PrintAt(5, 8, co1, "Output symbol set: ");
   PrintAt(5, 27, co3, "%s", g_symbols.output_name);
-  DrawGridLabels();
+  DrawCodeGridLabels();
   int count = 0;
   for (int code = 32; code <= 127; ++code) {
     const SymbolSlot& slot = g_symbols.slots[code];
     if (slot.code == 0) continue;
-    PrintAt(GridRow(code), GridCol(code) + 6, co3, "%3d", slot.count);
+    PrintAt(CodeGridRow(code), CodeGridCol(code) + 6, co3, "%3d", slot.count);
     ++count;
   }
   g_symbols.current_symbols = static_cast<int16_t>(count);
   PrintAt(4, 27, co3, "%d", count);
-}
-
-void OptimizeAllWithDisplay() {
-  SetAttr(co1);
-  ScrollWindow(6, 0, 23, 79, 0);
-  PrintAt(6, 7, co3, "Number of Symbol Records Saved:");
-  DrawGridLabels();
-  int total = 0;
-  int saved = 0;
-  for (int code = 32; code <= 127; ++code) {
-    int before = g_symbols.slots[code].count;
-    total += before;
-    OptimizeSymbol(code);
-    int after = g_symbols.slots[code].count;
-    if (after == before) {
-      PrintAt(GridRow(code), GridCol(code) + 6, co1, "None");
-    } else {
-      PrintAt(GridRow(code), GridCol(code) + 6, co3, "%3d", before - after);
-      saved += before - after;
-    }
-  }
-  PrintAt(6, 40, co3, "%d  (out of %d records)", saved, total);
 }
 
 void RunMainMenuItem(int item) {
@@ -161,7 +137,8 @@ void RunMainMenuItem(int item) {
       }
       break;
     case 2:
-      if (RunForm(g_copy_form, 2, {3, 0, 6, 38}, 14)) COPYSYM(g_actions.copy_from, g_actions.copy_to);
+      if (RunForm(g_copy_form, 2, {3, 0, 6, 38}, 14))
+        COPYSYM(g_actions.copy_from, g_actions.copy_to);
       break;
     case 3:
       if (RunForm(g_delete_form, 1, {3, 0, 5, 35}, 15)) DeleteSymbol(g_actions.delete_code);

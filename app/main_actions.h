@@ -22,7 +22,3 @@ void RunMainMenuItem(int item);
 // The input and output names, the count of current symbols and the grid of
 // the 96 codes with their record counts, on rows 3 to 23.
 void DrawStatusPanel();
-
-// Optimizes every symbol from 32 to 127, showing for each how many records
-// it saved, and the totals (rows 6 to 23).
-void OptimizeAllWithDisplay();

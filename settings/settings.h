@@ -61,3 +61,7 @@ int ParseSettingItem(const char* text, int last);
 // Converts `value` by the type of entry `index` and stores it; 1 when
 // stored, 0 after a reported error.
 int READVAR(int index, const char* value);
+
+// Batch mode: runs the batch action on the loaded input set, writes the
+// output set and ends the program (through FATAL, also after any error).
+[[noreturn]] void RunBatch();
