@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/file_names.h"
+#include "app/main_actions.h"
 #include "app/main_menu.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
@@ -114,6 +115,7 @@ void ResetProgramState() {
   ResetKeyboard();
   ResetUi();
   ResetSettings();
+  ResetActions();
   g_startup = StartupState{};
   g_recovery_set = false;
 }
@@ -131,9 +133,14 @@ void GlymorphMain(int argc, char** argv) {
   static int current = 0;
   if (g_symbols.input_name[0] != '\0') {
     DeleteAllSymbols();
+    // A batch run has nobody to answer an error box: a set that cannot be
+    // read ends the run before anything is written.
+    g_messages.non_interactive = g_action != -1;
     OPENSYM(g_symbols.input_name);
+    g_messages.non_interactive = 0;
     set_loaded = 1;
   }
+  if (g_action != -1) RunBatch();
 
   g_hot_keys.main_menu = ReturnToMainMenu;
   setjmp(g_recovery);
@@ -142,10 +149,12 @@ void GlymorphMain(int argc, char** argv) {
   if (!set_loaded && !loop_ran) ShowBanner();
   for (;;) {
     g_help_context = 1;
+    if (set_loaded || loop_ran) DrawStatusPanel();
     loop_ran = 1;
     int choice = MENUBAR(kMainMenu, current, kMainMenuItems, "GLYMORPH");
     if (choice >= 0) {
       current = choice;
+      RunMainMenuItem(choice);
       continue;
     }
     if (ConfirmExit()) FATAL("%s", "");

@@ -28,9 +28,6 @@ OptionRecord g_input_form[] = {
 OptionRecord g_save_form[] = {
     {0, 27, 33, 80, "s", g_symbols.output_name, 0, 1, "Output symbol set [.SYM]:"},
 };
-OptionRecord g_alter_form[] = {
-    {0, 28, 4, 4, "i%d", &g_actions.alter_code, 0, 1, "Number of symbol to alter:"},
-};
 OptionRecord g_delete_form[] = {
     {0, 29, 4, 4, "i%d", &g_actions.delete_code, 0, 1, "Number of symbol to delete:"},
 };
