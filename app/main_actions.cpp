@@ -4,6 +4,7 @@
 // before an Esc or F3 stay changed.
 #include "app/main_actions.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/file_names.h"
@@ -121,6 +122,10 @@ void DrawStatusPanel() {
     PrintAt(CodeGridRow(code), CodeGridCol(code) + 6, co3, "%3d", slot.count);
     ++count;
   }
+  // The count written first may have more digits than the new one.
+  char before[8];
+  int stale = std::snprintf(before, sizeof before, "%d", g_symbols.current_symbols);
+  PutCells(4, 27, stale, co1, ' ');
   g_symbols.current_symbols = static_cast<int16_t>(count);
   PrintAt(4, 27, co3, "%d", count);
 }

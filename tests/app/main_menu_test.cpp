@@ -1,0 +1,199 @@
+// The main menu's actions and batch runs, as processes through the headless
+// presenter, on the sample set JOIN.SYM.
+#include <map>
+#include <string>
+
+#include "app/glymorph.h"
+#include "pc/host.h"
+#include "settings/settings.h"
+#include "symset/symbol_set.h"
+#include "tests/app/program_fixture.h"
+
+namespace {
+
+// Record counts of samples/JOIN.SYM by code.
+const std::map<int, int> kJoinCounts = {{'1', 4}, {'2', 4}, {'3', 4}, {'4', 4}, {'C', 8},
+                                        {'D', 3}, {'L', 6}, {'M', 3}, {'N', 4}, {'S', 6}};
+
+// What optimizing JOIN.SYM must give, worked out by hand from the joining
+// rules: one symbol for each case.
+const char kJoinOptimized[] =
+    "'1' 0 20 : M 10 10 D 10 0 D 0 0\n"
+    "'2' 0 20 : M 10 10 D 0 0 D 10 0\n"
+    "'3' 0 20 : M 0 10 D 0 0 D 10 0\n"
+    "'4' 0 20 : M 10 10 D 10 0 D 0 0\n"
+    "'C' 0 20 : M 20 0 D 15 5 D 10 0 D 5 5 D 0 0\n"
+    "'D' 0 20 : M 0 0 D 10 0 D 10 10\n"
+    "'L' 0 20 : M 0 0 D 0 10 D 10 10 D 10 0 D 0 0\n"
+    "'M' 0 20 : M 15 5 D 5 5\n"
+    "'N' 0 20 : M 0 0 D 10 10 M 20 0 D 10 -10\n"
+    "'S' 0 20 : M 20 20 D 20 15 M 5 5 D 5 0 D 0 0\n";
+
+class MainMenu : public Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    fs::copy_file(std::string(GLY_TEST_DATA) + "/../../samples/JOIN.SYM", dir_ / "JOIN.SYM");
+  }
+  // The bytes symtext makes of a set's text.
+  std::string Built(const std::string& text) {
+    WriteFile(dir_ / "expected.txt", text);
+    std::string command = std::string(GLY_SYMTEXT) + " build " + (dir_ / "expected.txt").string() +
+                          " " + (dir_ / "expected.sym").string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return ReadFile(dir_ / "expected.sym");
+  }
+};
+
+TEST_F(MainMenu, InputLoadsTheSetAndThePanelShowsItsSymbols) {
+  Result r = Run("<Enter>join<Enter><Snap:panel><Esc><Enter>", "");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  Screen expected = MainScreen();
+  AddStatusPanel(expected, "JOIN.SYM", "", kJoinCounts);
+  ExpectScreen(Body(Snap("panel")), expected.Body());
+}
+
+TEST_F(MainMenu, EscAfterTypingANameKeepsTheNameButLoadsNothing) {
+  Result r = Run("<Enter>join<Down><Esc><Snap:panel><Esc><Enter>", "");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  Screen expected = MainScreen();
+  AddStatusPanel(expected, "JOIN.SYM", "", {});
+  ExpectScreen(Body(Snap("panel")), expected.Body());
+}
+
+TEST_F(MainMenu, DeleteRefusesCodesOutsideTheSetAndDeletesWithoutAsking) {
+  Result r =
+      Run("d200<Enter><Snap:refused><Enter><Snap:kept>49<Enter><Snap:deleted><Esc><Enter>", "JOIN");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  std::vector<std::string> refused = Lines(Snap("refused"));
+  ASSERT_GE(refused.size(), 25u);
+  EXPECT_EQ(refused[1 + 22].rfind("\u2551 ERROR - Value must be < 128", 0), 0u) << refused[1 + 22];
+  EXPECT_EQ(refused[1 + 4].rfind("\u2502 Number of symbol to delete:", 0), 0u)
+      << "the form's frame is single while the message shows";
+  std::vector<std::string> kept = Lines(Snap("kept"));
+  ASSERT_GE(kept.size(), 25u);
+  EXPECT_EQ(kept[1 + 4].rfind("\u2551 Number of symbol to delete: 32  ", 0), 0u)
+      << "the field keeps its value: " << kept[1 + 4];
+  std::map<int, int> counts = kJoinCounts;
+  counts.erase('1');
+  Screen expected = MainScreen();
+  PointerOn(expected, 3);
+  AddStatusPanel(expected, "JOIN.SYM", "", counts);
+  ExpectScreen(Body(Snap("deleted")), expected.Body());
+}
+
+TEST_F(MainMenu, CopyAndXtractFillOtherCodes) {
+  Result r =
+      Run("c49<Enter>97<Enter>xjoin<Enter>76<Enter>120<Enter><Snap:panel><Esc><Enter>", "JOIN");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  std::map<int, int> counts = kJoinCounts;
+  counts['a'] = 4;
+  counts['x'] = 6;
+  Screen expected = MainScreen();
+  PointerOn(expected, 4);
+  AddStatusPanel(expected, "JOIN.SYM", "", counts);
+  ExpectScreen(Body(Snap("panel")), expected.Body());
+}
+
+TEST_F(MainMenu, SaveWritesTheSetUnderTheOutputName) {
+  Result r = Run("sout<Enter><Esc><Enter>", "JOIN");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "OUT.SYM"), ReadFile(dir_ / "JOIN.SYM"));
+}
+
+TEST_F(MainMenu, OptimizeAllShowsWhatEachSymbolSaved) {
+  Result r = Run("oa<Enter><Snap:all><Enter>sout<Enter><Esc><Enter>", "JOIN");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  Screen expected = MainScreen();
+  PointerOn(expected, 7);
+  AddStatusPanel(expected, "JOIN.SYM", "", kJoinCounts);
+  for (int row = 6; row <= 23; ++row) expected.Fill(row, 0, 80, ' ', kCo1);
+  expected.Put(6, 7, "Number of Symbol Records Saved:", kCo3);
+  for (int code = 32; code <= 127; ++code) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%3d %c", code, code);
+    int row = 7 + (code - 32) % 16, col = 13 * ((code - 32) / 16);
+    expected.Put(row, col, label, kCo1);
+    int saved = code == 'C' ? 3 : (code == 'D' || code == 'N' || !kJoinCounts.count(code)) ? 0 : 1;
+    if (saved == 0) {
+      expected.Put(row, col + 6, "None", kCo1);
+    } else {
+      std::snprintf(label, sizeof label, "%3d", saved);
+      expected.Put(row, col + 6, label, kCo3);
+    }
+  }
+  expected.Put(6, 40, "10  (out of 46 records)", kCo3);
+  expected.Put(4, 50, "Press any key to continue", kCo3);
+  ExpectScreen(Body(Snap("all")), expected.Body());
+  EXPECT_EQ(ReadFile(dir_ / "OUT.SYM"), Built(kJoinOptimized));
+}
+
+TEST_F(MainMenu, OptimizeOneSymbolAndRefuseAnotherCode) {
+  Result r = Run("o200<Enter><Snap:refused><Enter><Esc>o67<Enter>sout<Enter><Esc><Enter>", "JOIN");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  std::vector<std::string> refused = Lines(Snap("refused"));
+  ASSERT_GE(refused.size(), 25u);
+  EXPECT_EQ(refused[1 + 22].rfind("\u2551 ERROR - Value must be < 128", 0), 0u) << refused[1 + 22];
+  std::string out = ReadFile(dir_ / "OUT.SYM");
+  std::string join = ReadFile(dir_ / "JOIN.SYM");
+  // Only 'C' changed: 8 records in, 5 out.
+  EXPECT_EQ(out.size(), join.size() - 9);
+}
+
+class Batch : public MainMenu {};
+
+TEST_F(Batch, OptimizesEverySymbolAndWritesTheOutputSet) {
+  Result r = Run("", "JOIN OUT /action=o");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Normal Termination");
+  EXPECT_EQ(ReadFile(dir_ / "OUT.SYM"), Built(kJoinOptimized));
+}
+
+TEST_F(Batch, ActionFromTheCommandFileAndTheSameFileInAndOut) {
+  WriteFile(bin_ / "GLYMORPH.CMD", "action=o\n");
+  Result r = Run("", "join join");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "JOIN.SYM"), Built(kJoinOptimized));
+}
+
+TEST_F(Batch, MissingNamesEndBeforeAnythingIsWritten) {
+  struct Case {
+    const char* args;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"/outname=out /action=o", "Fatal error - BATCH:  Missing input symbol file name"},
+      {"JOIN /action=o", "Fatal error - BATCH:  Missing output symbol file name"},
+      {"/action=x", "Fatal error - Invalid argument: /action=x. Invalid value"},
+  };
+  for (const Case& c : cases) {
+    Result r = Run("", c.args);
+    EXPECT_EQ(r.code, 1) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+    EXPECT_FALSE(fs::exists(dir_ / "OUT.SYM")) << c.args;
+  }
+}
+
+TEST_F(Batch, AnInputSetThatCannotBeReadLeavesTheOutputAlone) {
+  WriteFile(dir_ / "OUT.SYM", "SYM precious");
+  WriteFile(dir_ / "BAD.SYM", "SYM\x41\x00");
+  const std::pair<const char*, const char*> cases[] = {
+      {"MISSING OUT /action=o", "Fatal error - Unable to open MISSING.SYM"},
+      {"BAD OUT /action=o", "Fatal error - Unknown read error #1"},
+  };
+  for (const auto& [args, out] : cases) {
+    Result r = Run("", args);
+    EXPECT_EQ(r.code, 1) << args;
+    EXPECT_EQ(r.out, out) << args;
+    EXPECT_EQ(ReadFile(dir_ / "OUT.SYM"), "SYM precious") << args;
+  }
+}
+
+TEST(BatchAction, AnUnknownActionValueIsFatal) {
+  PcReset(Adapter::Vga);
+  ResetProgramState();
+  g_action = 5;
+  EXPECT_EXIT(RunBatch(), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
