@@ -33,7 +33,7 @@ class MainMenu : public Program {
  protected:
   void SetUp() override {
     Program::SetUp();
-    fs::copy_file(std::string(GLY_TEST_DATA) + "/../../samples/JOIN.SYM", dir_ / "JOIN.SYM");
+    fs::copy_file(std::string(GLY_SOURCE_DIR) + "/samples/JOIN.SYM", dir_ / "JOIN.SYM");
   }
   // The bytes symtext makes of a set's text.
   std::string Built(const std::string& text) {
