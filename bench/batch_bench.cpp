@@ -1,0 +1,97 @@
+// Batch runs as whole processes: loading, optimizing and saving a full set
+// (96 symbols of 127 records, every stroke sharing its ends with others),
+// next to the program started and ended with no work.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string g_dir;
+
+// A full set: each symbol is a zigzag cut into strokes of two points whose
+// ends meet, so that the joining pass has the most to do.
+void WriteFullSet(const std::string& path) {
+  std::string bytes = "SYM";
+  for (int code = 32; code <= 127; ++code) {
+    bytes += static_cast<char>(code);
+    bytes += static_cast<char>(0);
+    bytes += static_cast<char>(21);
+    bytes += static_cast<char>(127);
+    for (int k = 0; k < 127; ++k) {
+      int stroke = k / 2, end = k % 2;
+      int point = stroke + end;
+      bytes += static_cast<char>(point % 64 - 32);
+      bytes += static_cast<char>((point * 7) % 50 - 25);
+      bytes += static_cast<char>(end ? 2 : 3);
+    }
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void Setup() {
+  if (!g_dir.empty()) return;
+  char templ[] = "/tmp/gly-batch-bench-XXXXXX";
+  if (!mkdtemp(templ)) std::abort();
+  g_dir = templ;
+  WriteFullSet(g_dir + "/FULL.SYM");
+  std::ofstream(g_dir + "/EMPTY.SYM", std::ios::binary) << "SYM";
+}
+
+void RunProgram(benchmark::State& state, std::vector<std::string> args) {
+  Setup();
+  std::vector<char*> argv;
+  std::string program = GLY_PROGRAM;
+  argv.push_back(program.data());
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(g_dir);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+  }
+  std::filesystem::current_path(cwd);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_ProgramWithNoWork(benchmark::State& state) {
+  RunProgram(state, {"--version"});
+}
+BENCHMARK(BM_ProgramWithNoWork)->Unit(benchmark::kMillisecond);
+
+void BM_BatchOfAnEmptySet(benchmark::State& state) {
+  RunProgram(state, {"--screen=none", "EMPTY", "OUT", "/action=o"});
+}
+BENCHMARK(BM_BatchOfAnEmptySet)->Unit(benchmark::kMillisecond);
+
+void BM_BatchOfAFullSet(benchmark::State& state) {
+  RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=o"});
+}
+BENCHMARK(BM_BatchOfAFullSet)->Unit(benchmark::kMillisecond);
+
+}  // namespace
