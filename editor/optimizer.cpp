@@ -22,10 +22,6 @@ static_assert(sizeof(StrokePoint) == 2, "two bytes a point");
 
 namespace {
 
-inline bool SamePoint(int8_t ax, int8_t ay, int8_t bx, int8_t by) {
-  return ax == bx && ay == by;
-}
-
 // A point as one number, equal exactly when both coordinates are.
 inline uint16_t Packed(int8_t x, int8_t y) {
   return static_cast<uint16_t>(static_cast<uint8_t>(x) | static_cast<uint8_t>(y) << 8);
@@ -96,7 +92,7 @@ void ReverseChain(int k) {
 int Merge(int a, int b) {
   StrokeChain& to = ChainTable[a];
   StrokeChain& from = ChainTable[b];
-  if (!SamePoint(to.end_x, to.end_y, from.start_x, from.start_y)) {
+  if (EndOf(to) != StartOf(from)) {
     return ERRMSG("Merge - mismatch");
   }
   size_t room = static_cast<size_t>(to.count + from.count) * sizeof(StrokePoint);

@@ -20,7 +20,9 @@
 // exhausted", which fails the test.
 inline void StartAnsweringMessages(int count) {
   std::string script;
-  for (int k = 0; k < count; ++k) script += "<Snap:m" + std::to_string(k) + "><Enter>";
+  for (int k = 0; k < count; ++k) {
+    script.append("<Snap:m").append(std::to_string(k)).append("><Enter>");
+  }
   StartHarness(script);
   ResetTextScreen();
   ResetKeyboard();
