@@ -9,7 +9,8 @@
 #include "pc/host.h"
 
 struct PlatformOptions {
-  std::string screen;  // "terminal", "window" or "none"; empty: choose by the standard streams
+  std::string screen;    // "terminal", "window" or "none"; empty: choose by the standard streams
+  std::string graphics;  // "sixel", "kitty" or "symbols"; empty: choose by the terminal
   Adapter adapter = Adapter::Vga;
   std::string keys_file;  // key script of the headless presenter
   std::string snap_dir = ".";

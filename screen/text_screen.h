@@ -9,12 +9,12 @@
 
 // Screen state, one instance.
 struct ScreenState {
-  uint16_t video_segment;  // 0xB800, or 0xB000 for monochrome
-  int16_t text_mode;       // BIOS mode of the text screens: 7, 2 or 3
-  int16_t startup_mode;    // BIOS mode found at start-up, put back at exit
-  uint16_t current_attr;   // attribute of the operations that take none (low byte)
-  int16_t snow;            // setting snow__: wait for the retrace on each store
-  int16_t bios;            // setting bios__: write through the video BIOS
+  uint16_t video_segment;       // 0xB800, or 0xB000 for monochrome
+  int16_t text_mode;            // BIOS mode of the text screens: 7, 2 or 3
+  int16_t startup_mode;         // BIOS mode found at start-up, put back at exit
+  uint16_t current_attr;        // attribute of the operations that take none (low byte)
+  int16_t snow;                 // setting snow__: wait for the retrace on each store
+  int16_t bios;                 // setting bios__: write through the video BIOS
   uint16_t saved_cursor_shape;  // SaveCursor: start line high, end line low
   uint16_t saved_cursor_pos;    // SaveCursor: row high, column low
 };

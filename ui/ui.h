@@ -32,7 +32,7 @@ extern int (*g_graphics_message_row)();
 // --- menu bar -----------------------------------------------------------------
 
 struct MenuItem {
-  int16_t column;  // from the first column after the title
+  int16_t column;    // from the first column after the title
   const char* name;  // its first character selects it
   const char* help;
 };
@@ -59,7 +59,7 @@ struct OptionChoice {
 
 constexpr int kEditCapacity = 126;
 struct FormState {
-  int16_t accepted;  // 1 when the last form ended with Enter on its last answer
+  int16_t accepted;            // 1 when the last form ended with Enter on its last answer
   char answer[kEditCapacity];  // what GS leaves, and GO for a typed "%s"
   char edit[kEditCapacity];    // the text being typed
 };
