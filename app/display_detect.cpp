@@ -1,7 +1,10 @@
 // Display detection: what the adapter answers decides the text mode and
 // segment, the default colours, the adapter used for the Automatic screen
 // type, the default pen palette and whether CGA snow must be avoided.
+#include <cstring>
+
 #include "app/glymorph.h"
+#include "graphics/graphics.h"
 #include "pc/machine.h"
 #include "screen/text_screen.h"
 
@@ -77,5 +80,8 @@ void DetectDisplay() {
       }
     }
   }
+  g_detected_adapter = g_startup.detected_adapter;
+  std::memcpy(g_pen_palette, g_startup.pen_palette, sizeof g_pen_palette);
+  g_four_colour_pens = g_startup.four_colour_pens;
   if (g_screen.text_mode != mode) SetVideoMode(g_screen.text_mode);
 }

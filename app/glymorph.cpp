@@ -15,6 +15,7 @@
 #include "app/file_names.h"
 #include "app/main_actions.h"
 #include "app/main_menu.h"
+#include "graphics/graphics.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
@@ -116,6 +117,7 @@ void ResetProgramState() {
   ResetUi();
   ResetSettings();
   ResetActions();
+  ResetGraphics();
   g_startup = StartupState{};
   g_recovery_set = false;
 }
@@ -124,6 +126,7 @@ void GlymorphMain(int argc, char** argv) {
   ResetProgramState();
   std::signal(SIGINT, SIG_IGN);
   InitMessages();
+  g_graphics_message_row = GraphicsMessageRow;
   DetectDisplay();
   ClearSymbolTable();
   ReadCommandLine(argc, argv);

@@ -54,8 +54,7 @@ struct FormWindow {
 void EditSetName(OptionRecord* records, int index, const FormWindow& w) {
   GS(records, index, w.top, w.left);
   char name[kSetNameSize];
-  std::strncpy(name, g_form.answer, sizeof name - 1);
-  name[sizeof name - 1] = '\0';
+  std::snprintf(name, sizeof name, "%s", g_form.answer);
   AddDefaultExtension(name, ".SYM", sizeof name);
   std::memcpy(records[index].variable, name, sizeof name);
 }

@@ -104,3 +104,16 @@ int FormatNumber(char* text, int decimals, double value, size_t capacity = 32);
 
 void InstallHerculesText();
 int HerculesTextInstalled();
+
+// --- state resets of the screen-type, plotting and Hercules files ----------------
+
+// The plot transform, the current point and the dash state, as at start-up.
+void ResetPlot();
+// Removes the handler if it is still in place and forgets its state.
+void ResetHerculesText();
+
+// --- the built-in label set ---------------------------------------------------------
+
+// "DEFAULT.SYM", by character code; an entry without records has no glyph.
+// Generated at build time from graphics/label_set.txt.
+extern const LabelGlyph LabelSet[128];
