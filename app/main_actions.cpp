@@ -53,8 +53,11 @@ struct FormWindow {
 // A set name typed into a form gets the default extension before it is kept.
 void EditSetName(OptionRecord* records, int index, const FormWindow& w) {
   GS(records, index, w.top, w.left);
+  // The answer may be longer than a set name: it is cut to the name's room.
   char name[kSetNameSize];
-  std::snprintf(name, sizeof name, "%s", g_form.answer);
+  size_t length = strnlen(g_form.answer, sizeof name - 1);
+  std::memcpy(name, g_form.answer, length);
+  name[length] = '\0';
   AddDefaultExtension(name, ".SYM", sizeof name);
   std::memcpy(records[index].variable, name, sizeof name);
 }
