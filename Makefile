@@ -1,9 +1,12 @@
 # make run: build and start GLYMORPH. make test: build and run every test.
+# make install: the program, its help library and the sample sets under
+# PREFIX (make install PREFIX=~/.local).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test asan-test clean
+.PHONY: all deps configure build run test asan-test install clean
 
 all: build
 
@@ -21,6 +24,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 asan-test:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DGLY_SANITIZE=ON -DGLY_BENCH=OFF"

@@ -13,8 +13,6 @@ StartupState g_startup;
 const uint8_t kPaletteVga[17] = {0, 57, 2, 3, 4, 5, 6, 7, 56, 1, 58, 59, 60, 61, 62, 63, 0};
 const uint8_t kPaletteEga64[17] = {0, 57, 0, 0, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const uint8_t kPaletteEgaMono[17] = {0, 8, 0, 0, 24, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-// The 64 KB and monochrome EGA modes show four colours only.
-const uint8_t kFourColourPenIndex[15] = {0, 1, 4, 5, 1, 4, 5, 1, 4, 5, 1, 4, 5, 1, 4};
 
 namespace {
 

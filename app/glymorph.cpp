@@ -13,9 +13,12 @@
 #include <string>
 
 #include "app/file_names.h"
+#include "app/environ.h"
 #include "app/main_actions.h"
 #include "app/main_menu.h"
+#include "editor/view.h"
 #include "graphics/graphics.h"
+#include "help/help.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
@@ -32,6 +35,17 @@ bool g_recovery_set = false;
 void ReturnToMainMenu() {
   if (g_recovery_set) std::longjmp(g_recovery, -1);
 }
+
+// Shift-F4 in a form: the Environ dialogs keep option settings in choices
+// of their own, which stand for the setting's variable here.
+void SaveSettingOfFormItem(OptionRecord* records, int index, int one) {
+  OptionRecord item = records[index];
+  item.variable = EnvironSettingVariable(item.variable);
+  SaveSettingOfItem(&item, 0, one);
+}
+
+// F2 from anywhere hot keys are live: the View screen from the first page.
+void ViewAllSymbols() { ViewSymbols(32); }
 
 // Copies at most capacity - 1 characters and terminates.
 void CopyBounded(char* out, const char* text, size_t capacity) {
@@ -78,6 +92,7 @@ void FindDefaultFiles() {
 void ReadCommandLine(int argc, char** argv) {
   g_messages.non_interactive = 1;
   FindDefaultFiles();
+  CopyBounded(g_default_command_file, g_startup.command_file, sizeof g_default_command_file);
   ReadCommandFile(g_startup.command_file);
 
   for (int i = 1; i < argc; ++i) {
@@ -118,6 +133,8 @@ void ResetProgramState() {
   ResetSettings();
   ResetActions();
   ResetGraphics();
+  ResetStoreAll();
+  CloseHelpLibrary();
   g_startup = StartupState{};
   g_recovery_set = false;
 }
@@ -144,8 +161,15 @@ void GlymorphMain(int argc, char** argv) {
     set_loaded = 1;
   }
   if (g_action != -1) RunBatch();
+  HELPINI(g_startup.help_library);
+  g_close_help_library = CloseHelpLibrary;
+  g_hot_keys.help = VIEWHELP;
+  g_hot_keys.directory = DIR;
 
   g_hot_keys.main_menu = ReturnToMainMenu;
+  g_hot_keys.store_all = StoreAllSettings;
+  g_hot_keys.view = ViewAllSymbols;
+  g_save_setting_of_item = SaveSettingOfFormItem;
   setjmp(g_recovery);
   g_recovery_set = true;
   ScreenSetUp();

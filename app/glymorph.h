@@ -22,8 +22,6 @@ extern StartupState g_startup;
 extern const uint8_t kPaletteVga[17];      // VGA, or EGA with more than 64 KB
 extern const uint8_t kPaletteEga64[17];    // EGA with 64 KB, colour
 extern const uint8_t kPaletteEgaMono[17];  // EGA on a monochrome display
-// Palette index of pen n (1..15) on the four-colour EGA modes (entry n - 1).
-extern const uint8_t kFourColourPenIndex[15];
 
 // Display detection: start-up mode, text mode, text segment, co1 and co3,
 // the adapter, the default pen palette and the snow default.

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/environ.h"
 #include "app/file_names.h"
 #include "editor/optimize_all.h"
 #include "editor/optimizer.h"
+#include "editor/symbol_editor.h"
+#include "editor/view.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "symset/symbol_set.h"
@@ -28,6 +31,9 @@ OptionRecord g_input_form[] = {
 };
 OptionRecord g_save_form[] = {
     {0, 27, 33, 80, "s", g_symbols.output_name, 0, 1, "Output symbol set [.SYM]:"},
+};
+OptionRecord g_alter_form[] = {
+    {0, 28, 4, 4, "i%d", &g_actions.alter_code, 0, 1, "Number of symbol to alter:"},
 };
 OptionRecord g_delete_form[] = {
     {0, 29, 4, 4, "i%d", &g_actions.delete_code, 0, 1, "Number of symbol to delete:"},
@@ -140,6 +146,14 @@ void RunMainMenuItem(int item) {
         OPENSYM(g_symbols.input_name);
       }
       break;
+    case 1:
+      if (RunForm(g_alter_form, 1, {3, 0, 5, 34}, 3)) {
+        // The screen may step to other symbols; the last one shown stays.
+        int code = g_actions.alter_code;
+        RunAlterScreen(code);
+        g_actions.alter_code = static_cast<int16_t>(code);
+      }
+      break;
     case 2:
       if (RunForm(g_copy_form, 2, {3, 0, 6, 38}, 14))
         COPYSYM(g_actions.copy_from, g_actions.copy_to);
@@ -165,8 +179,14 @@ void RunMainMenuItem(int item) {
         OptimizeSymbol(g_actions.optimize_code);
       }
       break;
+    case 6:
+      ViewSymbols(32);
+      break;
+    case 8:
+      RunEnviron();
+      break;
     default:
-      // Alter, View and Environ open screens of their own, still to come.
+      // There are no other items.
       break;
   }
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr const char* kValueOptions[] = {"screen", "adapter", "keys", "snap-dir", "heap"};
+constexpr const char* kValueOptions[] = {"screen", "graphics", "adapter",
+                                         "keys",   "snap-dir", "heap"};
 
 bool TakesValue(const std::string& name) {
   for (const char* option : kValueOptions) {
@@ -25,6 +26,12 @@ int SetOption(const std::string& name, const std::string& value, PlatformOptions
       return 0;
     }
     options.screen = value;
+  } else if (name == "graphics") {
+    if (value != "sixel" && value != "kitty" && value != "symbols") {
+      error = "--graphics takes sixel, kitty or symbols, not '" + value + "'";
+      return 0;
+    }
+    options.graphics = value;
   } else if (name == "adapter") {
     if (!AdapterFromName(value, options.adapter)) {
       error =
@@ -99,6 +106,9 @@ const char* PlatformOptionsHelp() {
          "  --screen=terminal|window|none  how the PC's display is shown (default: terminal\n"
          "                                 when standard input and output are terminals,\n"
          "                                 else none)\n"
+         "  --graphics=sixel|kitty|symbols how the terminal shows graphics screens (default:\n"
+         "                                 kitty or sixel when the terminal has it, else\n"
+         "                                 symbols)\n"
          "  --adapter=vga|ega|ega64|egamono|cga|hercules|mono\n"
          "                                 the display adapter of the emulated PC (vga)\n"
          "  --keys=FILE                    key script typed by --screen=none\n"

@@ -1,9 +1,12 @@
-// The settings table (key, type string, variable) and the reader of command
-// files and command-line items that fills it at start-up.
+// The settings table (key, type string, variable), the reader of command
+// files and command-line items that fills it at start-up, and the writing of
+// settings back into command files (F4 and Shift-F4).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ui/ui.h"
 
 // Screen type, plotting width and origin: kept here until the graphics
 // drivers that use them take them over.
@@ -65,3 +68,37 @@ int READVAR(int index, const char* value);
 // Batch mode: runs the batch action on the loaded input set, writes the
 // output set and ends the program (through FATAL, also after any error).
 [[noreturn]] void RunBatch();
+
+// --- storing settings: all of them (F4, StoreAll) or one (Shift-F4) ---------
+
+// The default command file, which Shift-F4 rewrites in place. Start-up
+// copies its path here; it is used without the data path.
+extern char g_default_command_file[256];
+
+// The store-all form's answers, kept from one F4 to the next.
+struct StoreAllState {
+  char file_name[80];  // "GLYMOUT.CMD" at start, then the last name entered
+  OptionChoice save;   // "Save settings": 0 No, 1 Yes; back to No after a save
+};
+extern StoreAllState g_store_all;
+// Puts the store-all form's answers back as at start-up.
+void ResetStoreAll();
+
+// Room for one line of a command file as FormatSettingLine makes it: the
+// longest key=value (a text of 79 doubled quotes), a kept comment of 100
+// characters and the line end.
+constexpr size_t kSettingLineSize = 320;
+
+// F4: asks for a command file and writes every setting but `action` to it.
+void StoreAllSettings();
+// Shift-F4 in a form: stores the setting whose variable is that of record
+// `index` with SAVEINFILE, or reports that the record has none.
+void SaveSettingOfItem(OptionRecord* records, int index, int one);
+// Replaces (or appends) the line of entry `index` in the default command
+// file, keeping every other line. 1 on success, 0 after a reported error.
+int SAVEINFILE(int index);
+// Rebuilds `line` (an old line of a command file, or empty) as the line of
+// entry `index`: key=value padded to 32 columns, then the old line's comment
+// or a line end. 0 when `capacity` could not hold it (the line is cut) or the
+// entry cannot be formatted.
+int FormatSettingLine(char* line, size_t capacity, int index);

@@ -2,6 +2,13 @@
 // terminal of standard output, and the bytes typed on standard input decoded
 // into PC keys (KeyDecoder; ncurses' own key decoding is not used).
 //
+// Graphics screens show their pixels (graphics.h): the picture is written to
+// the terminal past ncurses, which holds blanks in its place, after ncurses
+// has drawn the text band below it; the cursor is saved and restored around
+// it (DECSC, DECRC) so that ncurses' idea of it stays true. Blanks written
+// over the picture's box take it off again (clearing does not remove sixel
+// pixels on every terminal), and kitty's image is deleted.
+//
 // The terminal is given back on every way out: Shutdown, exit, the fatal
 // signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, then the earlier action)
 // and SIGTERM, SIGHUP, SIGINT, SIGQUIT (then the default action). Ctrl-Z
@@ -20,6 +27,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -30,6 +38,7 @@
 #include <cwchar>
 #include <deque>
 
+#include "frontend/terminal/graphics.h"
 #include "frontend/terminal/key_decoder.h"
 #include "pc/dos.h"
 
@@ -51,6 +60,11 @@ constexpr int kEscWaitMs = 15;
 // Keys typed far ahead of the program are dropped beyond this, as a full
 // keyboard buffer drops them on a PC.
 constexpr size_t kMaxQueuedKeys = 256;
+// How long the start-up queries wait for the terminal's answer.
+constexpr int kQueryWaitMs = 100;
+// While the program draws and only looks at the keyboard, pictures go out
+// at most this often: each may be a large image.
+constexpr long kBusyFrameGapMs = 40;
 
 // What the signal handlers need, set up before any handler is installed.
 struct TerminalState {
@@ -64,6 +78,7 @@ struct TerminalState {
   char enter[128] = {};  // bytes that take it again after a stop
   size_t enter_length = 0;
   int wake[2] = {-1, -1};  // self-pipe: read end polled with standard input
+  bool kitty = false;      // pictures go out as kitty images, to delete on leaving
 };
 TerminalState g_term;
 volatile sig_atomic_t g_owned = 0;    // the terminal is in the presenter's modes
@@ -244,6 +259,7 @@ void AppendCap(std::string& out, const char* cap) {
 // Called with the signals held.
 void PrepareLeave() {
   std::string leave;
+  if (g_term.kitty) leave += KittyDelete(true);
   AppendCap(leave, tigetstr(const_cast<char*>("sgr0")));
   AppendCap(leave, tigetstr(const_cast<char*>("cnorm")));
   const char* cup = tigetstr(const_cast<char*>("cup"));
@@ -298,9 +314,47 @@ int Brightness(const Rgb& c) {
   return 3 * c.r + 6 * c.g + c.b;
 }
 
+long MsSince(const timespec& then) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / 1000000;
+}
+
+// How graphics screens are shown, found when the presenter starts.
+struct GraphicsSetup {
+  GraphicsForm form = GraphicsForm::Text;
+  int colours = 16;    // of the symbol form
+  int cell_width = 0;  // pixels of a cell; 0 when the terminal does not tell
+  int cell_height = 0;
+  std::string typed;  // bytes that came with the answers to the queries
+};
+
+// A text cell of a graphics screen looks as its colour does on the
+// adapter, on the colour of the background.
+CellLook GraphicsTextLook(uint8_t attribute) {
+  CellLook look{};
+  look.fg_rgb = DisplayColour(attribute & 15);
+  look.bg_rgb = DisplayColour(0);
+  look.fg = NearestCgaColour(look.fg_rgb);
+  look.bg = NearestCgaColour(look.bg_rgb);
+  return look;
+}
+
+// A character the BIOS drew that shows on the graphics screen.
+bool VisibleText(uint16_t cell) {
+  uint8_t ch = static_cast<uint8_t>(cell & 0xFF);
+  return ch != 0 && ch != ' ' && ch != 0xFF && ((cell >> 8) & 15) != 0;
+}
+
 class TerminalPresenter : public Presenter {
  public:
-  explicit TerminalPresenter(TermFlavour flavour) : decoder_(flavour) {
+  TerminalPresenter(TermFlavour flavour, const GraphicsSetup& graphics)
+      : decoder_(flavour),
+        form_(graphics.form),
+        symbol_colours_(graphics.colours),
+        cell_width_(graphics.cell_width),
+        cell_height_(graphics.cell_height) {
+    decoder_.Feed(graphics.typed.data(), graphics.typed.size());
     for (int ch = 0; ch < 256; ++ch) {
       wchar_t u = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
       // A glyph the locale cannot show in one column would shift the row.
@@ -332,18 +386,19 @@ class TerminalPresenter : public Presenter {
       std::fputs("glymorph: a key was wanted after the terminal was given back\n", stderr);
       std::_Exit(1);
     }
-    Draw();
+    TakeDecoded();
+    Draw(false);
     for (;;) {
       PushQueued();
       if (KeyboardCount() > 0) return;
       Wait(decoder_.Holding() ? kEscWaitMs : -1);
-      if (g_resized || g_resumed) Draw();
+      if (g_resized || g_resumed) Draw(false);
     }
   }
 
   void KeyLook(bool) override {
     if (!g_term.active) return;
-    Draw();
+    Draw(true);
     ReadAvailable();
     // A lone ESC gets a moment for the rest of its sequence, then is Esc.
     for (int tries = 0; decoder_.Holding() && tries < 4; ++tries) {
@@ -376,13 +431,18 @@ class TerminalPresenter : public Presenter {
 
   void Shutdown() override {
     if (!g_term.active) return;
-    Draw();
+    Draw(false);
+    {
+      HoldSignals hold;
+      if (g_owned) SendBytes(ClearPicture(shown_, COLS, LINES, true));
+    }
     GiveBack();
   }
 
  private:
-  // Brings ncurses up to date with a resize or a resume, then draws.
-  void Draw() {
+  // Brings ncurses up to date with a resize or a resume, then draws. `busy`:
+  // the program only looks at the keyboard between steps of a drawing.
+  void Draw(bool busy) {
     HoldSignals hold;
     // Continued in the background: the screen is the shell's.
     if (!g_owned) return;
@@ -393,18 +453,113 @@ class TerminalPresenter : public Presenter {
       // cursor pass through a known state.
       clearok(curscr, TRUE);
       curs_set(1);
+      ForgetPicture(shown_);
     }
     if (g_resized) {
       g_resized = 0;
       winsize size{};
       if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        // What is left of the picture goes before the screen is redrawn.
+        SendBytes(ClearPicture(shown_, size.ws_col, size.ws_row, false));
         resizeterm(size.ws_row, size.ws_col);
+        ReadCellSize(size);
       }
       clearok(curscr, TRUE);
       PrepareLeave();
     }
+    want_picture_ = false;
     DrawScreen();
+    if (!want_picture_ && (shown_.valid || shown_.kitty_data)) {
+      // Leaving graphics: the picture goes, and every cell is written again.
+      SendBytes(ClearPicture(shown_, COLS, LINES, true));
+      clearok(curscr, TRUE);
+    } else if (want_picture_ && shown_.valid && !SameBox(shown_.box, layout_.picture)) {
+      SendBytes(ClearPicture(shown_, COLS, LINES, false));
+    }
     refresh();
+    if (want_picture_) SendPicture(busy);
+  }
+
+  // Writes past ncurses, which has sent all it had.
+  void SendBytes(const std::string& bytes) {
+    if (bytes.empty()) return;
+    std::fflush(stdout);
+    std::string all = "\0337" + bytes + "\0338";
+    WriteAll(1, all.data(), all.size());
+  }
+
+  // The pixels after the text: only when they or their place changed.
+  void SendPicture(bool busy) {
+    if (busy && MsSince(last_frame_) < kBusyFrameGapMs) return;
+    if (!CapturePicture(picture_)) return;
+    std::string bytes;
+    std::string error;
+    if (!BuildFrame(form_, picture_, layout_.picture, symbol_colours_, shown_, bytes, error)) {
+      // The encoder cannot: the text of the graphics screen from now on.
+      form_ = GraphicsForm::Text;
+      clearok(curscr, TRUE);
+      return;
+    }
+    if (bytes.empty()) return;
+    SendBytes(bytes);
+    clock_gettime(CLOCK_MONOTONIC, &last_frame_);
+  }
+
+  void ReadCellSize(const winsize& size) {
+    if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
+      cell_width_ = size.ws_xpixel / size.ws_col;
+      cell_height_ = size.ws_ypixel / size.ws_row;
+    }
+  }
+
+  // A graphics screen: the rows of its text grid that hold text go in the
+  // band below the picture, the last ones when there are more than fit.
+  void DrawGraphicsText(const DisplayView& view, int rows, int cols) {
+    int text_rows[kShadowRowsMax];
+    int count = 0;
+    for (int r = 0; r < view.rows && count < kShadowRowsMax; ++r) {
+      for (int c = 0; c < view.cols; ++c) {
+        if (VisibleText(DisplayCell(r, c))) {
+          text_rows[count++] = r;
+          break;
+        }
+      }
+    }
+    // The band only grows while the mode and the terminal stay, so that
+    // the picture does not jump each time a line of text comes or goes.
+    if (view.mode != band_mode_ || rows != band_term_rows_ || cols != band_term_cols_) {
+      band_mode_ = view.mode;
+      band_term_rows_ = rows;
+      band_term_cols_ = cols;
+      band_rows_ = 0;
+    }
+    band_rows_ = std::max(band_rows_, std::min(count, MaxBandRows(rows)));
+    layout_ = LayOutGraphics(cols, rows, band_rows_, cell_width_, cell_height_);
+    int shown = std::min(count, layout_.band_rows);
+    int first = count - shown;
+    int shown_cols = view.cols < cols ? view.cols : cols;
+    int left = (cols - shown_cols) / 2;
+    bool have_look[256] = {};
+    attr_t attrs[256];
+    short pairs[256];
+    for (int i = 0; i < shown; ++i) {
+      int r = text_rows[first + i];
+      for (int c = 0; c < shown_cols; ++c) {
+        uint16_t cell = DisplayCell(r, c);
+        uint8_t ch = static_cast<uint8_t>(cell & 0xFF);
+        uint8_t attribute = static_cast<uint8_t>(cell >> 8);
+        if (!have_look[attribute]) {
+          LookOf(GraphicsTextLook(attribute), attrs[attribute], pairs[attribute]);
+          have_look[attribute] = true;
+        }
+        wchar_t text[2] = {VisibleText(cell) ? glyphs_[ch] : L' ', 0};
+        cchar_t out;
+        setcchar(&out, text, attrs[attribute] & ~A_INVIS, pairs[attribute], nullptr);
+        mvadd_wch(layout_.band_top + i, left + c, &out);
+      }
+    }
+    want_picture_ = true;
+    SetCursor(0);
   }
 
   void DrawScreen() {
@@ -426,6 +581,10 @@ class TerminalPresenter : public Presenter {
     DisplayView view = GetDisplayView();
     if (view.kind == DisplayKind::Blank || view.rows <= 0 || view.cols <= 0) {
       SetCursor(0);
+      return;
+    }
+    if (view.kind == DisplayKind::Graphics && form_ != GraphicsForm::Text) {
+      DrawGraphicsText(view, rows, cols);
       return;
     }
     // A graphics screen's shadow grid may have more rows than fit: its
@@ -473,7 +632,10 @@ class TerminalPresenter : public Presenter {
   // The terminal attributes and colour pair of a PC attribute; A_INVIS
   // marks a monochrome terminal's cell whose glyph cannot be seen.
   void Look(uint8_t attribute, attr_t& attrs, short& pair) {
-    CellLook look = TextCellLook(attribute);
+    LookOf(TextCellLook(attribute), attrs, pair);
+  }
+
+  void LookOf(const CellLook& look, attr_t& attrs, short& pair) {
     attrs = A_NORMAL;
     pair = 0;
     switch (colours_) {
@@ -553,10 +715,25 @@ class TerminalPresenter : public Presenter {
     while (!queued_.empty() && KeyboardPush(queued_.front())) queued_.pop_front();
   }
 
+  static constexpr int kShadowRowsMax = 64;
+
   KeyDecoder decoder_;
   std::deque<uint16_t> queued_;
   Colours colours_ = Colours::None;
   wchar_t glyphs_[256];
+  GraphicsForm form_;
+  int symbol_colours_;
+  int cell_width_;
+  int cell_height_;
+  bool want_picture_ = false;  // the screen drawn last is a graphics one
+  GraphicsLayout layout_;
+  ShownPicture shown_;
+  Picture picture_;
+  timespec last_frame_{};
+  int band_rows_ = 0;
+  int band_mode_ = -1;
+  int band_term_rows_ = 0;
+  int band_term_cols_ = 0;
 };
 
 int IsUtf8Locale() {
@@ -581,9 +758,63 @@ void SetProgModes() {
   def_prog_mode();
 }
 
+// Asks the terminal what it can show, waiting at most kQueryWaitMs for the
+// answer: a terminal that does not answer costs that once.
+TerminalReplies QueryTerminal(bool cell_size, std::string& typed) {
+  std::string query = QueryBytes(cell_size);
+  WriteAll(1, query.data(), query.size());
+  std::string got;
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    long left = kQueryWaitMs - MsSince(start);
+    if (left <= 0) break;
+    pollfd fd = {0, POLLIN, 0};
+    int ready = poll(&fd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(fd.revents & POLLIN)) break;
+    char bytes[256];
+    ssize_t count = read(0, bytes, sizeof bytes);
+    if (count <= 0) break;
+    got.append(bytes, static_cast<size_t>(count));
+    TerminalReplies so_far;
+    std::string rest;
+    TakeReplies(got, so_far, rest);
+    if (so_far.attributes) break;
+  }
+  TerminalReplies replies;
+  TakeReplies(got, replies, typed);
+  return replies;
+}
+
+GraphicsSetup SetUpGraphics(const PlatformOptions& options) {
+  GraphicsSetup setup;
+  TerminalTraits traits = TraitsFromEnvironment(environ);
+  setup.colours = traits.colours;
+  winsize size{};
+  if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+      size.ws_col > 0 && size.ws_row > 0) {
+    setup.cell_width = size.ws_xpixel / size.ws_col;
+    setup.cell_height = size.ws_ypixel / size.ws_row;
+  }
+  GraphicsForm asked = GraphicsForm::Text;
+  bool chosen = !options.graphics.empty() && GraphicsFormFromName(options.graphics, asked);
+  // Sixel sizes its pixels by the cell; the device attributes tell sixel.
+  bool need_cell = setup.cell_width == 0 && (!chosen || asked == GraphicsForm::Sixel);
+  bool need_attributes = !chosen && !traits.kitty;
+  TerminalReplies replies;
+  if (need_cell || need_attributes) replies = QueryTerminal(need_cell, setup.typed);
+  if (setup.cell_width == 0 && replies.cell_width > 0) {
+    setup.cell_width = replies.cell_width;
+    setup.cell_height = replies.cell_height;
+  }
+  setup.form = ChooseGraphicsForm(options.graphics, traits, replies);
+  return setup;
+}
+
 }  // namespace
 
-Presenter* MakeTerminalPresenter(const PlatformOptions&, std::string& error) {
+Presenter* MakeTerminalPresenter(const PlatformOptions& options, std::string& error) {
   if (g_term.made) {
     error = "the terminal is already in use";
     return nullptr;
@@ -635,6 +866,9 @@ Presenter* MakeTerminalPresenter(const PlatformOptions&, std::string& error) {
   nonl();
   intrflush(stdscr, FALSE);
   SetProgModes();
+  std::fflush(stdout);
+  GraphicsSetup graphics = SetUpGraphics(options);
+  g_term.kitty = graphics.form == GraphicsForm::Kitty;
   PrepareLeave();
   g_term.made = true;
   g_term.active = true;
@@ -644,5 +878,5 @@ Presenter* MakeTerminalPresenter(const PlatformOptions&, std::string& error) {
     std::atexit(GiveBackAtExit);
     exit_hook = true;
   }
-  return new TerminalPresenter(TermFlavourFromName(std::getenv("TERM")));
+  return new TerminalPresenter(TermFlavourFromName(std::getenv("TERM")), graphics);
 }

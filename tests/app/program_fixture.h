@@ -192,6 +192,9 @@ class Program : public ::testing::Test {
     fs::create_directory(bin_);
     fs::copy_file(GLY_PROGRAM, bin_ / "glymorph");
     fs::permissions(bin_ / "glymorph", fs::perms::owner_all);
+    // Its help library goes with it, as an installation puts it beside it.
+    fs::path help = fs::path(GLY_PROGRAM).parent_path() / "GLYMORPH.HLB";
+    if (fs::exists(help)) fs::copy_file(help, bin_ / "GLYMORPH.HLB");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

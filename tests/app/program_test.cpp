@@ -58,9 +58,16 @@ TEST_F(Program, F3InTheExitQuestionClosesItAndRedrawsTheMainScreenWithThePanel) 
   ExpectScreen(Body(Snap("main")), expected.Body());
 }
 
-TEST_F(Program, HotKeysWithoutTheirScreensAreTakenAndNothingHappens) {
-  Result r = Run("<F1><F2><F4><F5><Snap:main><Esc><Enter>", "");
-  EXPECT_EQ(r.code, 0);
+TEST_F(Program, HotKeysOpenTheirScreensAndGiveTheMainScreenBack) {
+  Result r = Run(
+      "<F1><Snap:help><Esc><F2><Snap:view>x<F4><Snap:store><Esc><F5><Esc><Snap:dir><Esc>"
+      "<Snap:main><Esc><Enter>",
+      "");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Lines(Snap("help"))[1].rfind("[Help System]", 0), 0u);
+  EXPECT_EQ(Lines(Snap("view"))[0].rfind("mode 12 ", 0), 0u) << "VGA graphics for View";
+  EXPECT_NE(Snap("store").find("Command file [.CMD]:"), std::string::npos);
+  EXPECT_NE(Snap("dir").find("Directory of "), std::string::npos);
   Screen expected = MainScreen();
   AddBanner(expected);
   ExpectScreen(Body(Snap("main")), expected.Body());

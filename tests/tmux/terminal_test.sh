@@ -5,7 +5,9 @@
 # reach it with their PC key codes, CP437 glyphs must show as their Unicode
 # characters, in colour, centred; a too small pane gets a notice; Ctrl-Z and
 # fg give the terminal back and take it again; Esc Esc, SIGTERM and a crash
-# leave the terminal as it was found.
+# leave the terminal as it was found. The self-test's graphics mode ("G")
+# shows as block symbols with its text below, and the text screen comes back
+# whole after it.
 #
 # Usage: terminal_test.sh PATH_TO_GLYMORPH
 set -u
@@ -67,12 +69,12 @@ title="GLYMORPH PC self-test"
 
 # Starts glymorph from the shell as a job of its own (a wrapper in the same
 # job would stop at Ctrl-Z before glymorph has given the terminal back),
-# with the terminal modes recorded before.
+# with the terminal modes recorded before. Arguments go to glymorph.
 start_program() {
   rm -f "$work/before" "$work/after" "$work/pid"
   type_line "clear; stty -g >$work/before"
   wait_file "$work/before"
-  type_line "bash -c 'echo \$\$ >$work/pid; exec \"\$1\" --self-test' - $(printf %q "$prog")"
+  type_line "bash -c 'echo \$\$ >$work/pid; exec \"\$@\" --self-test' - $(printf %q "$prog") $*"
   wait_for "$title" "the self-test screen did not appear"
 }
 
@@ -152,6 +154,42 @@ wait_for "Last key: code 120 " "the screen was not redrawn after fg"
 tm send-keys -t gly y
 wait_for "Last key: code 121 " "keys did not arrive after fg"
 
+tm send-keys -t gly Escape
+tm send-keys -t gly Escape
+expect_ended 0
+
+# The graphics mode as symbols: block characters where the picture is, the
+# text of the graphics screen as text below it, the text screen gone; any
+# key brings the text screen back with nothing of the picture left.
+start_program --graphics=symbols
+tm send-keys -t gly z
+wait_for "Last key: code 122 " "the key before G did not arrive"
+screen | grep -v -e "Last key" -e "Keys:" >"$work/text_screen"
+tm send-keys -t gly G
+wait_for "graphics mode 12h" "the graphics screen's text is not shown"
+wait_for "Press any key to go back to the text screen\\." "the bottom text row is not shown"
+wait_gone "Adapter: vga" "the text screen stayed under the graphics screen"
+# The picture follows the text; a slow build takes a moment for it.
+for ((i = 0; i < 100; ++i)); do
+  blocks=$(screen | grep -o '[▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐▖▗▘▙▚▛▜▝▞▟]' | wc -l)
+  ((blocks > 800)) && break
+  sleep 0.1
+done
+((blocks > 800)) || fail "the picture shows only $blocks block characters"
+tm capture-pane -e -p -t gly | grep -qE $'\e\\[([0-9]+;)*(38|48);(2|5);' ||
+  fail "the picture has no colours"
+# The two rows that hold text come below the picture, in their order, the
+# last at the bottom of the 30-row pane.
+first=$(screen | grep -n "graphics mode 12h" | cut -d: -f1)
+last=$(screen | grep -n "Press any key to go back" | cut -d: -f1)
+[[ $first == 29 && $last == 30 ]] ||
+  fail "the text rows are at pane rows $first and $last, not 29 and 30 below the picture"
+tm send-keys -t gly x
+wait_for "Adapter: vga" "the text screen did not come back after the graphics mode"
+wait_for "Last key: code 71 " "the self-test did not go on after the graphics mode"
+screen | grep -v -e "Last key" -e "Keys:" >"$work/text_again"
+diff "$work/text_screen" "$work/text_again" >"$work/diff" ||
+  fail "the text screen is not as before the graphics mode: $(cat "$work/diff")"
 tm send-keys -t gly Escape
 tm send-keys -t gly Escape
 expect_ended 0

@@ -1,0 +1,396 @@
+// Storing settings in command files: StoreAll (F4) writes every setting but
+// `action` to a file the user names; Shift-F4 rewrites the one line of a
+// setting in the default command file and keeps every other line and
+// comment; FormatSettingLine makes such a line, key=value padded to column
+// 32 and followed by the comment it had.
+//
+// Neither writes over the file it replaces: the new text goes to a temporary
+// file in the same directory, which is flushed, synced and then renamed over
+// the old one in one step, so that a failure at any point leaves the old
+// file as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/file_names.h"
+#include "pc/dos.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "settings/settings.h"
+#include "ui/ui.h"
+
+char g_default_command_file[256];
+StoreAllState g_store_all = {"GLYMOUT.CMD", {0, nullptr}};
+
+namespace {
+
+// The width to which key=value is padded, so that comments line up.
+constexpr size_t kValueColumns = 32;
+// A kept comment is cut after this many characters.
+constexpr size_t kCommentLimit = 100;
+// Lines of the command file are copied in pieces of at most this many
+// characters, as the reader reads them.
+constexpr size_t kLinePieceLimit = 254;
+static_assert(kSettingLineSize > kLinePieceLimit + 1, "a piece and its line end must fit");
+
+bool IsWhite(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+
+char Lower(char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+// The value of entry `index` as the command file holds it. 0 for a type
+// letter that has no written form.
+int FormatValue(const SettingEntry& entry, std::string& out) {
+  char number[64];
+  switch (entry.type[0]) {
+    case 'i':
+      std::snprintf(number, sizeof number, "%d", *static_cast<const int16_t*>(entry.variable));
+      out += number;
+      return 1;
+    case 'd':
+      std::snprintf(number, sizeof number, "%.7lG", *static_cast<const double*>(entry.variable));
+      out += number;
+      return 1;
+    case 'D': {
+      const auto* pair = static_cast<const double*>(entry.variable);
+      std::snprintf(number, sizeof number, "%.7lG,%.7lG", pair[0], pair[1]);
+      out += number;
+      return 1;
+    }
+    case 'c': {
+      // Screen types 6 to 8 have no letter: their value is left empty, which
+      // the reader takes as no value at all.
+      const char* letters = entry.type + 1;
+      int16_t choice = *static_cast<const int16_t*>(entry.variable);
+      if (choice >= 0 && static_cast<size_t>(choice) < std::strlen(letters)) out += letters[choice];
+      return 1;
+    }
+    case 's':
+    case 'f': {
+      const char* text = static_cast<const char*>(entry.variable);
+      out += '"';
+      for (size_t k = 0; k < entry.size && text[k]; ++k) {
+        if (text[k] == '"') out += '"';
+        out += text[k];
+      }
+      out += '"';
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The comment of an old line: from its first '!' outside double quotes to
+// the end, cut after 100 characters. A cut comment keeps its line end, or
+// the line after it would be joined to it.
+std::string KeptComment(const char* line) {
+  bool quoted = false;
+  for (const char* p = line; *p; ++p) {
+    if (*p == '"') {
+      quoted = !quoted;
+    } else if (*p == '!' && !quoted) {
+      size_t length = std::strlen(p);
+      if (length <= kCommentLimit) return std::string(p, length);
+      std::string comment(p, kCommentLimit);
+      if (p[length - 1] == '\n') comment += '\n';
+      return comment;
+    }
+  }
+  return std::string();
+}
+
+// Whether `line` is an item of `key`: the text after leading white space up
+// to "=", white space or the end is the key, in any case.
+bool IsLineOfKey(const char* line, const char* key) {
+  const char* p = line;
+  while (IsWhite(*p)) ++p;
+  const char* start = p;
+  while (*p && *p != '=' && !IsWhite(*p)) ++p;
+  size_t length = static_cast<size_t>(p - start);
+  if (length != std::strlen(key)) return false;
+  for (size_t k = 0; k < length; ++k) {
+    if (Lower(start[k]) != Lower(key[k])) return false;
+  }
+  return true;
+}
+
+// The next piece of a line of `file` into `piece`: up to 254 characters,
+// with the line end when it follows them. Returns its length, 0 at the end.
+size_t ReadLinePiece(FILE* file, char* piece) {
+  size_t n = 0;
+  for (;;) {
+    int ch = std::fgetc(file);
+    if (ch == EOF) break;
+    piece[n++] = static_cast<char>(ch);
+    if (ch == '\n') break;
+    if (n == kLinePieceLimit) {
+      ch = std::fgetc(file);
+      if (ch == '\n') {
+        piece[n++] = '\n';
+      } else if (ch != EOF) {
+        std::ungetc(ch, file);
+      }
+      break;
+    }
+  }
+  piece[n] = '\0';
+  return n;
+}
+
+// The directory part of `path`: up to and including its last separator.
+size_t DirectoryLength(const char* path) {
+  size_t length = 0;
+  for (size_t k = 0; path[k]; ++k) {
+    if (DosIsSeparator(path[k])) length = k + 1;
+  }
+  return length;
+}
+
+// The mode a new file gets from the umask.
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Flushes the written file to the disk and closes it; 0 when any of it failed.
+int FinishFile(FILE* file, int ok) {
+  ok = ok && std::fflush(file) == 0;
+  ok = ok && fsync(fileno(file)) == 0;
+  ok = (std::fclose(file) == 0) && ok;
+  return ok;
+}
+
+// --- StoreAll -----------------------------------------------------------------
+
+OptionRecord g_store_all_form[] = {
+    {0, 22, 33, 80, "s", g_store_all.file_name, 0, 1, "Command file [.CMD]:"},
+    {1, 22, 4, 4, "oNo Yes", &g_store_all.save, 1, 7, "Save settings:"},
+};
+constexpr int kStoreAllTop = 14, kStoreAllLeft = 0, kStoreAllBottom = 17, kStoreAllRight = 56;
+
+// The form loop; 1 when the form was accepted.
+int RunStoreAllForm() {
+  int current = -1;
+  for (;;) {
+    current = FORM(g_store_all_form, current, 2, kStoreAllTop, kStoreAllLeft, kStoreAllBottom,
+                   kStoreAllRight);
+    if (current == -1) break;
+    if (g_store_all_form[current].format[0] == 's') {
+      GS(g_store_all_form, current, kStoreAllTop, kStoreAllLeft);
+      // The form's capacity keeps the answer inside the name's buffer.
+      char name[sizeof g_store_all.file_name];
+      size_t length = strnlen(g_form.answer, sizeof name - 1);
+      std::memcpy(name, g_form.answer, length);
+      name[length] = '\0';
+      AddDefaultExtension(name, ".CMD", sizeof name);
+      std::memcpy(g_store_all.file_name, name, sizeof name);
+    } else {
+      GO(g_store_all_form, current, kStoreAllTop, kStoreAllLeft);
+    }
+  }
+  return g_form.accepted == 1;
+}
+
+// Writes the twelve lines to `full` (a resolved path). 1 when written.
+int WriteAllSettings(const char* full) {
+  // A file that is there but could not be written over is refused, as
+  // creating it anew would have been.
+  std::string host = DosHostPath(full);
+  mode_t mode = NewFileMode();
+  struct stat st;
+  if (stat(host.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || access(host.c_str(), W_OK) != 0) {
+      return ERRMSG("Unable to open %s", full);
+    }
+    mode = st.st_mode & 07777;
+  }
+  std::string dir(full, DirectoryLength(full));
+  std::string temp_name;
+  FILE* file = DosCreateTemp(dir.c_str(), temp_name);
+  if (!file) return ERRMSG("Unable to open %s", full);
+  // Some file systems (FAT) refuse modes; the settings do not depend on it.
+  fchmod(fileno(file), mode);
+  int ok = 1;
+  char line[kSettingLineSize];
+  for (int index = 0; index < kSettingCount && ok; ++index) {
+    if (std::strcmp(Settings[index].key, "action") == 0) continue;
+    line[0] = '\0';
+    FormatSettingLine(line, sizeof line, index);
+    ok = std::fputs(line, file) != EOF;
+  }
+  ok = FinishFile(file, ok);
+  ok = ok && DosRename(temp_name.c_str(), full);
+  if (!ok) {
+    DosDelete(temp_name.c_str());
+    return WRITEERR();
+  }
+  return 1;
+}
+
+// --- SAVEINFILE ---------------------------------------------------------------
+
+// Creates the temporary file beside `path`: its directory, the first two
+// characters of its name, six that make the name unique. `name` gets the
+// name (the pattern when nothing was made). Null with `no_unique_name` set
+// when every name was taken, else null when it could not be created.
+FILE* CreateTempBeside(const char* path, std::string& name, bool& no_unique_name) {
+  no_unique_name = false;
+  size_t dir_length = DirectoryLength(path);
+  std::string dir(path, dir_length);
+  std::string prefix(path + dir_length, std::min<size_t>(2, std::strlen(path + dir_length)));
+  std::string host = DosHostPath(dir.c_str());
+  if (!host.empty() && host.back() != '/') host += '/';
+  host += prefix + "XXXXXX";
+  std::vector<char> pattern(host.begin(), host.end());
+  pattern.push_back('\0');
+  name = dir + prefix + "XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    no_unique_name = errno == EEXIST;
+    return nullptr;
+  }
+  name = dir + prefix + (pattern.data() + pattern.size() - 7);
+  FILE* file = fdopen(fd, "w");
+  if (!file) {
+    close(fd);
+    unlink(pattern.data());
+  }
+  return file;
+}
+
+// Copies `in` to `out` piece by piece, the first line of entry `index`
+// rebuilt with its comment; a line is appended when there is none. 0 when a
+// write failed.
+int CopyReplacing(FILE* in, FILE* out, int index) {
+  char line[kSettingLineSize];
+  bool replaced = false;
+  bool line_open = false;  // the last piece written has no line end
+  for (;;) {
+    size_t length = ReadLinePiece(in, line);
+    if (length == 0) break;
+    if (!replaced && IsLineOfKey(line, Settings[index].key)) {
+      FormatSettingLine(line, sizeof line, index);
+      length = std::strlen(line);
+      replaced = true;
+    }
+    if (std::fwrite(line, 1, length, out) != length) return 0;
+    line_open = line[length - 1] != '\n';
+  }
+  if (replaced) return 1;
+  // A last line without its line end must not take the new line in.
+  if (line_open && std::fputc('\n', out) == EOF) return 0;
+  line[0] = '\0';
+  FormatSettingLine(line, sizeof line, index);
+  return std::fputs(line, out) != EOF;
+}
+
+}  // namespace
+
+void ResetStoreAll() {
+  g_store_all = StoreAllState{"GLYMOUT.CMD", {0, nullptr}};
+}
+
+int FormatSettingLine(char* line, size_t capacity, int index) {
+  if (capacity == 0) return 0;
+  if (index < 0 || index >= kSettingCount) {
+    line[0] = '\0';
+    return 0;
+  }
+  const SettingEntry& entry = Settings[index];
+  std::string comment = KeptComment(line);
+  std::string text = entry.key;
+  text += '=';
+  int ok = FormatValue(entry, text);
+  if (text.size() < kValueColumns) {
+    text.append(kValueColumns - text.size(), ' ');
+  } else if (text.size() > kValueColumns) {
+    text += ' ';
+  }
+  text += comment.empty() ? std::string("\n") : comment;
+  if (text.size() >= capacity) {
+    text.resize(capacity - 1);
+    ok = 0;
+  }
+  std::memcpy(line, text.c_str(), text.size() + 1);
+  return ok;
+}
+
+void StoreAllSettings() {
+  // F4 inside the form is a key of the form, not a second StoreAll.
+  g_keyboard.hot_keys = 0;
+  SaveCursor();
+  int accepted = RunStoreAllForm();
+  RestoreCursor();
+  g_keyboard.hot_keys = 1;
+  if (!accepted || g_store_all.save.index != 1) return;
+  g_store_all.save.index = 0;
+  if (g_store_all.file_name[0] == '\0') return;
+  char full[kFullPathSize];
+  ResolveDataPath(full, g_store_all.file_name, sizeof full);
+  WriteAllSettings(full);
+}
+
+void SaveSettingOfItem(OptionRecord* records, int index, [[maybe_unused]] int one) {
+  const void* variable = records ? records[index].variable : nullptr;
+  for (int k = 0; variable && k < kSettingCount; ++k) {
+    if (Settings[k].variable == variable) {
+      SAVEINFILE(k);
+      return;
+    }
+  }
+  ERRMSG("Unable to save parameter");
+}
+
+int SAVEINFILE(int index) {
+  if (index < 0 || index >= kSettingCount) return ERRMSG("GLY internal error: SAVEINFILE");
+  const char* path = g_default_command_file;
+  FILE* in = DosOpen(path, "r");
+  struct stat st;
+  if (in && (fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(in);
+    in = nullptr;
+  }
+  if (!in) return ERRMSG("Unable to open %s", path);
+  std::string temp_name;
+  bool no_unique_name = false;
+  FILE* out = CreateTempBeside(path, temp_name, no_unique_name);
+  if (!out) {
+    std::fclose(in);
+    if (no_unique_name) return ERRMSG("GLY internal error: SAVEINFILE");
+    return ERRMSG("Unable to open temp file %s", temp_name.c_str());
+  }
+  // The new file takes the old one's place, so it takes its mode too.
+  fchmod(fileno(out), st.st_mode & 07777);
+  if (!OPENSTAT()) {
+    std::fclose(out);
+    DosDelete(temp_name.c_str());
+    std::fclose(in);
+    return 0;
+  }
+  SHOWSTAT("Saving value in GLYMORPH.CMD");
+  int ok = CopyReplacing(in, out, index);
+  CLOSESTAT();
+  bool read_failed = std::ferror(in) != 0;
+  std::fclose(in);
+  ok = FinishFile(out, ok);
+  if (!ok || read_failed) {
+    DosDelete(temp_name.c_str());
+    if (!ok) return WRITEERR();
+    // Half a copy of the old file must not replace it.
+    return ERRMSG("Unable to open %s", path);
+  }
+  if (!DosRename(temp_name.c_str(), path)) return ERRMSG("Unable to rename temp file");
+  return 1;
+}

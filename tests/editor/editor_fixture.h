@@ -1,0 +1,218 @@
+// For the tests of the record list and the Alter screen: symbols built from
+// tables of records, the machine started as the program starts it, the
+// messages answered from a key script and read back from its snapshots, and
+// a line recorder behind the plotting layer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "editor/frame.h"
+#include "editor/view.h"
+#include "graphics/graphics.h"
+#include "pc/dos.h"
+#include "pc/host.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "settings/settings.h"
+#include "symset/symbol_set.h"
+#include "tests/support/harness.h"
+#include "ui/ui.h"
+
+namespace editor_test {
+
+// --- symbols ---------------------------------------------------------------------
+
+struct Rec {
+  int x, y, op;
+  bool operator==(const Rec&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Rec& r) {
+  return out << "(" << r.x << "," << r.y
+             << (r.op == OP_MOVE   ? " M"
+                 : r.op == OP_DRAW ? " D"
+                                   : " ?")
+             << r.op << ")";
+}
+using Recs = std::vector<Rec>;
+
+constexpr int M = OP_MOVE;
+constexpr int D = OP_DRAW;
+
+// A defined symbol with exactly these records (an array of one record when
+// there are none, as a loaded symbol has).
+inline void Define(int code, int left, int right, const Recs& records) {
+  DeleteSymbol(code);
+  SymbolSlot& slot = g_symbols.slots[code];
+  slot.code = static_cast<uint8_t>(code);
+  slot.left = static_cast<int8_t>(left);
+  slot.right = static_cast<int8_t>(right);
+  slot.count = static_cast<int8_t>(records.size());
+  size_t room = records.empty() ? 1 : records.size();
+  slot.records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
+  for (size_t k = 0; k < records.size(); ++k) {
+    slot.records[k] = {static_cast<int8_t>(records[k].x), static_cast<int8_t>(records[k].y),
+                       static_cast<uint8_t>(records[k].op)};
+  }
+}
+
+// A slot whose header was read but whose records were not.
+inline void DefineHeaderOnly(int code, int count) {
+  DeleteSymbol(code);
+  SymbolSlot& slot = g_symbols.slots[code];
+  slot.code = static_cast<uint8_t>(code);
+  slot.right = 10;
+  slot.count = static_cast<int8_t>(count);
+}
+
+// `count` records: moves and draws along a zigzag, none on (100, 100).
+inline Recs Many(int count) {
+  Recs records;
+  for (int k = 0; k < count; ++k) records.push_back({k % 20, k / 20, k == 0 ? M : D});
+  return records;
+}
+
+inline Recs Records(int code) {
+  const SymbolSlot& slot = g_symbols.slots[code];
+  Recs records;
+  if (!slot.records) return records;
+  for (int k = 0; k < slot.count; ++k) {
+    records.push_back({slot.records[k].x, slot.records[k].y, slot.records[k].op});
+  }
+  return records;
+}
+
+// --- the recording line driver -----------------------------------------------------
+
+struct Line {
+  int x1, y1, x2, y2, pen, xor_mode;
+  bool operator==(const Line&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Line& l) {
+  return out << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") pen " << l.pen
+             << (l.xor_mode ? " xor" : "");
+}
+using Segments = std::vector<Line>;
+
+inline Segments g_lines;
+inline LineDriver g_real_driver = nullptr;
+
+inline void RecordLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  g_lines.push_back({x1, y1, x2, y2, g_graphics.PenColor, g_graphics.XorMode != 0});
+  if (g_real_driver) g_real_driver(x1, y1, x2, y2);
+}
+
+inline void StartRecording() {
+  g_real_driver = g_graphics.CurrentDriver;
+  g_graphics.CurrentDriver = RecordLine;
+  g_lines.clear();
+}
+
+// What `draw` sends to the driver, recorded on the side and not drawn.
+template <typename Draw>
+Segments LinesOf(Draw draw) {
+  Segments kept = std::move(g_lines);
+  LineDriver driver = g_graphics.CurrentDriver;
+  LineDriver real = g_real_driver;
+  g_real_driver = nullptr;
+  g_graphics.CurrentDriver = RecordLine;
+  g_lines.clear();
+  draw();
+  Segments drawn = std::move(g_lines);
+  g_lines = std::move(kept);
+  g_graphics.CurrentDriver = driver;
+  g_real_driver = real;
+  return drawn;
+}
+
+// --- the machine ---------------------------------------------------------------------
+
+struct AdapterSetup {
+  const char* name;
+  Adapter adapter;
+  int16_t detected;  // what display detection finds
+  uint16_t text_segment;
+  int16_t text_mode;
+};
+inline const AdapterSetup kVga{"vga", Adapter::Vga, 5, 0xB800, 3};
+inline const AdapterSetup kEga{"ega", Adapter::Ega, 2, 0xB800, 3};
+inline const AdapterSetup kCga{"cga", Adapter::Cga, 1, 0xB800, 3};
+inline const AdapterSetup kHercules{"hercules", Adapter::Hercules, 3, 0xB000, 7};
+
+// The machine after start-up on `setup`'s adapter with scrtype 0, in text
+// mode and in interactive use, with an empty set.
+inline void StartMachine(const std::string& keys, const AdapterSetup& setup = kVga) {
+  StartHarness(keys, setup.adapter);
+  ResetTextScreen();
+  ResetKeyboard();
+  ResetUi();
+  ResetSettings();
+  ResetGraphics();
+  ResetFrame();
+  InitMessages();
+  g_messages.non_interactive = 0;
+  g_hot_keys = HotKeyActions{};
+  g_graphics_message_row = GraphicsMessageRow;
+  g_detected_adapter = setup.detected;
+  g_screen.video_segment = setup.text_segment;
+  g_screen.text_mode = setup.text_mode;
+  g_screen.startup_mode = setup.text_mode;
+  DeleteAllSymbols();
+}
+
+inline void StopMachine() {
+  DeleteAllSymbols();
+  HeapSetLimit(0);
+  g_lines.clear();
+  g_real_driver = nullptr;
+  g_graphics_message_row = nullptr;
+  g_hot_keys = HotKeyActions{};
+  StopHarness();
+}
+
+// Columns from .. from + count - 1 of a snapshot row (one UTF-8 character
+// each).
+inline std::string Columns(const std::string& line, int from, int count) {
+  std::string text;
+  int column = 0;
+  for (size_t at = 0; at < line.size(); ++column) {
+    size_t length = 1;
+    while (at + length < line.size() && (line[at + length] & 0xC0) == 0x80) ++length;
+    if (column >= from && column < from + count) text += line.substr(at, length);
+    at += length;
+  }
+  return text;
+}
+
+inline std::string TrimRight(const std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// Text row `row` of snapshot `name`, blanks cut at the end; "" when there is
+// no such snapshot or row.
+inline std::string SnapRow(const std::string& name, int row) {
+  std::vector<std::string> lines = Lines(ReadSnapshot(name));
+  if (static_cast<int>(lines.size()) <= row + 1) return "";
+  return TrimRight(lines[row + 1]);
+}
+
+// The key script that answers `count` messages, each caught in the snapshot
+// mK before its key.
+inline std::string Answers(int count, int first = 0) {
+  std::string script;
+  for (int k = first; k < first + count; ++k) {
+    script += "<Snap:m" + std::to_string(k) + "><Enter>";
+  }
+  return script;
+}
+
+// The message of snapshot mK in the text screen's message window.
+inline std::string TextMessage(int k) {
+  return TrimRight(Columns(SnapRow("m" + std::to_string(k), 22), 2, 76));
+}
+
+}  // namespace editor_test

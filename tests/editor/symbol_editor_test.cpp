@@ -1,0 +1,660 @@
+// The Alter screen through key scripts: every command's effect on the
+// records and widths, the pending and cancelled moves and insertions, the
+// steps to other symbols and the ends of the screen; the bottom text row and
+// the records listing; the figures drawn in exclusive-or mode, so that the
+// cross moved away and back, or a change and its undoing, leave the video
+// memory exactly as it was; and the highlighted segment of an insertion.
+#include "editor/symbol_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/record_list.h"
+#include "pc/machine.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace {
+
+using namespace editor_test;
+
+constexpr int kCode = 65;
+constexpr int kVgaTextRow = 29;
+
+std::string Repeat(const std::string& keys, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += keys;
+  return text;
+}
+
+class AlterTest : public ::testing::Test {
+ protected:
+  void TearDown() override { StopMachine(); }
+};
+
+// --- what the commands do to the set ---------------------------------------------------
+
+struct SessionCase {
+  const char* name;
+  int code;  // the symbol the screen opens with
+  int left, right;
+  Recs before;
+  std::string keys;
+  int code_after;  // the caller's variable afterwards
+  int edited;      // the symbol whose records are compared
+  Recs after;
+  int left_after, right_after;
+  int beeps;  // -1: not counted
+};
+void PrintTo(const SessionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class SessionTest : public AlterTest, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(SessionTest, ChangesTheSetAsTheKeysSay) {
+  const SessionCase& c = GetParam();
+  StartMachine(c.keys);
+  Define(c.code, c.left, c.right, c.before);
+  int beeps = SpeakerBeeps();
+  int code = c.code;
+  EXPECT_EQ(RunAlterScreen(code), 1);
+  EXPECT_EQ(code, c.code_after);
+  EXPECT_EQ(Records(c.edited), c.after);
+  EXPECT_EQ(g_symbols.slots[c.code].left, c.left_after);
+  EXPECT_EQ(g_symbols.slots[c.code].right, c.right_after);
+  if (c.beeps >= 0) {
+    EXPECT_EQ(SpeakerBeeps() - beeps, c.beeps);
+  }
+  // Back in the text mode with everything given back.
+  EXPECT_EQ(GetDisplayView().mode, 3);
+  EXPECT_EQ(g_graphics.XorMode, 0);
+  EXPECT_EQ(g_messages.graphics_screen, 0);
+}
+
+const Recs kLine = {{0, 0, M}, {4, 0, D}};
+const Recs kTwiceOnOrigin = {{0, 0, M}, {4, 0, D}, {0, 0, D}};
+const Recs kCorner = {{0, 0, M}, {10, 0, D}, {10, 10, D}};
+const Recs kMovesOnly = {{0, 0, M}, {4, 0, M}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SessionTest,
+    ::testing::Values(
+        SessionCase{"StartAndDraw",
+                    kCode,
+                    0,
+                    20,
+                    {},
+                    "<Right><Right>s<Up><Up><Up>d<Right>D<Esc>",
+                    kCode,
+                    kCode,
+                    {{2, 0, M}, {2, 3, D}, {3, 3, D}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"DrawOnAnEmptySymbolRecordsAMove",
+                    kCode,
+                    0,
+                    20,
+                    {},
+                    "<Up>d<Esc>",
+                    kCode,
+                    kCode,
+                    Recs{{0, 1, M}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"StartOrDrawOnTheLastPointDoNothing", kCode, 0, 20, kLine,
+                    Repeat("<Right>", 4) + "sSdD<Esc>", kCode, kCode, kLine, 0, 20, 0},
+        SessionCase{"StartOnAnEarlierPointAdds",
+                    kCode,
+                    0,
+                    20,
+                    kLine,
+                    "s<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, D}, {0, 0, M}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"DrawGoesOnFromAMove",
+                    kCode,
+                    0,
+                    20,
+                    kMovesOnly,
+                    "<Up>d<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, M}, {0, 1, D}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"RemoveTakesTheLastRecordOnTheCursor", kCode, 0, 20, kTwiceOnOrigin, "r<Esc>",
+                    kCode, kCode, kLine, 0, 20, 0},
+        SessionCase{"RemoveTwiceReachesTheEarlierRecord", kCode, 0, 20, kTwiceOnOrigin, "rR<Esc>",
+                    kCode, kCode, Recs{{4, 0, D}}, 0, 20, 0},
+        SessionCase{"RemoveWithNothingOnTheCursorBeeps", kCode, 0, 20, kLine, "<Up>r<Esc>", kCode,
+                    kCode, kLine, 0, 20, 1},
+        SessionCase{"ToggleFlipsTheLastRecordOnTheCursor",
+                    kCode,
+                    0,
+                    20,
+                    kTwiceOnOrigin,
+                    "t<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, D}, {0, 0, M}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"MoveTakesTheLastRecordOnTheSource",
+                    kCode,
+                    0,
+                    20,
+                    kTwiceOnOrigin,
+                    "m<Right><Up><Up>M<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, D}, {1, 2, D}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"MoveCancelledByEnter", kCode, 0, 20, kTwiceOnOrigin, "m<Right><Enter><Esc>",
+                    kCode, kCode, kTwiceOnOrigin, 0, 20, 0},
+        // The first Esc only cancels: the editor is still open for "s".
+        SessionCase{"MoveCancelledByEscStaysOpen",
+                    kCode,
+                    0,
+                    20,
+                    kLine,
+                    "m<Right><Esc>s<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, D}, {1, 0, M}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"MoveCancelledByAnotherCommand", kCode, 0, 20, kLine, "m<Right>s<Esc>", kCode,
+                    kCode, kLine, 0, 20, 0},
+        SessionCase{"InsertGoesBetweenKAndKPlusOne",
+                    kCode,
+                    0,
+                    20,
+                    kCorner,
+                    Repeat("<Right>", 5) + "<Up>i<Up><Up>I<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {5, 3, D}, {10, 0, D}, {10, 10, D}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"InsertIntoTheNearestSegment",
+                    kCode,
+                    0,
+                    20,
+                    kCorner,
+                    Repeat("<Right>", 9) + Repeat("<Up>", 6) + "i<Right><Right>i<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {10, 0, D}, {11, 6, D}, {10, 10, D}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"InsertCancelledByEnter", kCode, 0, 20, kCorner, "i<Up><Enter><Esc>", kCode,
+                    kCode, kCorner, 0, 20, 0},
+        // "M" cancels the insertion and starts nothing: "s" then adds.
+        SessionCase{"InsertCancelledByMove",
+                    kCode,
+                    0,
+                    20,
+                    kCorner,
+                    "im<Up>s<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {10, 0, D}, {10, 10, D}, {0, 1, M}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"MoveCancelledByInsert",
+                    kCode,
+                    0,
+                    20,
+                    kCorner,
+                    "m<Up>i<Up>s<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {10, 0, D}, {10, 10, D}, {0, 2, M}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"InsertOnMovesOnlyBeepsAndStaysIdle",
+                    kCode,
+                    0,
+                    20,
+                    kMovesOnly,
+                    "i<Right>s<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, M}, {1, 0, M}},
+                    0,
+                    20,
+                    1},
+        SessionCase{"WidthsTyped", kCode, 0, 20, kLine, "w200<Enter>5<Enter><Esc>", kCode, kCode,
+                    kLine, -56, 5, 0},
+        SessionCase{"WidthsUnreadableLeaveTheWidth", kCode, 0, 20, kLine, "w-3<Enter>-<Enter><Esc>",
+                    kCode, kCode, kLine, -3, 20, 0},
+        SessionCase{"WidthsEscAtTheFirstPrompt", kCode, 0, 20, kLine, "w12<Esc><Esc>", kCode, kCode,
+                    kLine, 0, 20, 0},
+        SessionCase{"WidthsEscAtTheSecondKeepsTheFirst", kCode, 0, 20, kLine,
+                    "w7<Enter>3<Esc><Esc>", kCode, kCode, kLine, 7, 20, 0},
+        SessionCase{"WidthsBackspace", kCode, 0, 20, kLine,
+                    "w12<Backspace>3<Enter><Backspace><Enter><Esc>", kCode, kCode, kLine, 13, 20,
+                    1},
+        SessionCase{"WidthsOtherKeysBeep", kCode, 0, 20, kLine, "w1x2<Up><Enter><Enter><Esc>",
+                    kCode, kCode, kLine, 12, 20, 2},
+        SessionCase{"WidthsAtMostFifteenCharacters", kCode, 5, 20, kLine,
+                    "w" + std::string(15, '0') + "7<Enter><Enter><Esc>", kCode, kCode, kLine, 0, 20,
+                    1},
+        SessionCase{"WidthsKeepTheLowEightBits", kCode, 0, 20, kLine,
+                    "w99999999999<Enter>-129<Enter><Esc>", kCode, kCode, kLine, -1, 127, 0},
+        // The editor starts again at the new lower left corner.
+        SessionCase{"AfterWidthsTheCursorStartsAtTheNewCorner",
+                    kCode,
+                    0,
+                    20,
+                    kLine,
+                    "w-4<Enter><Enter>s<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, D}, {-4, 0, M}},
+                    -4,
+                    20,
+                    0},
+        // Symbol 66 is empty: its window is -1..1, the cursor starts at -1.
+        SessionCase{"PlusStepsToTheNextSymbol", kCode, 0, 20, kLine, "+s<Esc>", 66, 66,
+                    Recs{{-1, 0, M}}, 0, 20, 0},
+        SessionCase{"EqualsAndPgDnStepToo", kCode, 0, 20, kLine, "=<PgDn>s<Esc>", 67, 67,
+                    Recs{{-1, 0, M}}, 0, 20, 0},
+        SessionCase{"MinusAndPgUpStepBack", kCode, 0, 20, kLine, "-<PgUp>s<Esc>", 63, 63,
+                    Recs{{-1, 0, M}}, 0, 20, 0},
+        SessionCase{"StepForwardAndBack",
+                    kCode,
+                    0,
+                    20,
+                    kLine,
+                    "+-s<Esc>",
+                    kCode,
+                    kCode,
+                    {{0, 0, M}, {4, 0, D}, {0, 0, M}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"PlusOn127EndsTheScreen", 127, 0, 20, kLine, "+", 127, 127, kLine, 0, 20, 0},
+        SessionCase{"PgDnOn127EndsTheScreen", 127, 0, 20, kLine, "<PgDn>", 127, 127, kLine, 0, 20,
+                    0},
+        SessionCase{"MinusOn32EndsTheScreen", 32, 0, 20, kLine, "-", 32, 32, kLine, 0, 20, 0},
+        SessionCase{"CursorStopsAt127",
+                    kCode,
+                    0,
+                    20,
+                    {},
+                    Repeat("<Left>", 130) + Repeat("<Down>", 130) + "s" + Repeat("<Right>", 260) +
+                        Repeat("<Up>", 260) + "d<Esc>",
+                    kCode,
+                    kCode,
+                    {{-127, -127, M}, {127, 127, D}},
+                    0,
+                    20,
+                    0},
+        SessionCase{"OtherKeysBeepAndChangeNothing", kCode, 0, 20, kLine, "x1<F1><F3><Enter><Esc>",
+                    kCode, kCode, kLine, 0, 20, 4}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AlterTest, AFullSymbolIsReportedForStartDrawAndInsert) {
+  StartMachine("<Right>s<Snap:s><Enter>d<Snap:d><Enter>i<Snap:i><Enter><Esc>");
+  Define(kCode, 0, 20, Many(127));
+  int code = kCode;
+  EXPECT_EQ(RunAlterScreen(code), 1);
+  // Written over the command line, which the key then blanks: the later
+  // messages find the row empty.
+  const std::string text = "ERROR - Maximum of 127 records. Press any key to continue...";
+  EXPECT_EQ(SnapRow("s", kVgaTextRow), text + "+ - Esc=Exit");
+  EXPECT_EQ(SnapRow("d", kVgaTextRow), text);
+  EXPECT_EQ(SnapRow("i", kVgaTextRow), text);
+  EXPECT_EQ(Records(kCode), Many(127));
+}
+
+TEST_F(AlterTest, NoMemoryForTheSavedScreenKeepsTheTextScreen) {
+  StartMachine("<Snap:m0><Enter>");
+  Define(kCode, 0, 20, kLine);
+  HeapSetLimit(HeapInUse() + 3999);
+  int code = kCode;
+  EXPECT_EQ(RunAlterScreen(code), 0);
+  EXPECT_EQ(code, kCode);
+  EXPECT_EQ(TextMessage(0), "ERROR - Insufficient memory: SAVESCREEN");
+  EXPECT_EQ(GetDisplayView().mode, 3);
+}
+
+TEST_F(AlterTest, HotKeysDoNotRunOnTheScreen) {
+  static int runs = 0;
+  StartMachine("<F1><F2><F3><F4><F5><Esc>");
+  g_hot_keys = HotKeyActions{[] { ++runs; }, [] { ++runs; }, [] { ++runs; },
+                             [](const char*) { ++runs; }, [] { ++runs; }};
+  runs = 0;
+  int code = kCode;
+  EXPECT_EQ(RunAlterScreen(code), 1);
+  EXPECT_EQ(runs, 0);
+}
+
+// --- the bottom text row and the listing --------------------------------------------------
+
+std::string Row(const std::string& at15, const std::string& position = "") {
+  std::string text = std::string(15, ' ') + at15;
+  if (!position.empty()) text.replace(4, position.size(), position);
+  return TrimRight(text);
+}
+
+std::string CommandLine(int code, const std::string& position) {
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "%3d              Start Draw Remove Toggle Move Width Insert + - Esc=Exit", code);
+  std::string line = text;
+  line.replace(4, position.size(), position);
+  return line;
+}
+
+TEST_F(AlterTest, TheBottomRowShowsTheCommandsThePositionAndEachPrompt) {
+  StartMachine(
+      "<Snap:t0><Right><Up><Snap:t1>m<Snap:t2><Right><Snap:t3><Enter><Snap:t4>"
+      "i<Snap:t5><Enter><Snap:t6>w<Snap:t7>-12<Snap:t8><Backspace><Snap:t9>2<Enter><Snap:t10>"
+      "3<Snap:t11><Enter><Snap:t12>" +
+      Repeat("<Left>", 120) + "<Snap:t13><Esc>");
+  Define(kCode, 0, 20, kCorner);
+  int code = kCode;
+  EXPECT_EQ(RunAlterScreen(code), 1);
+  EXPECT_EQ(SnapRow("t0", kVgaTextRow), CommandLine(65, "X= 0 Y= 0 "));
+  EXPECT_EQ(SnapRow("t1", kVgaTextRow), CommandLine(65, "X= 1 Y= 1 "));
+  EXPECT_EQ(SnapRow("t2", kVgaTextRow),
+            Row("Moving  1, 1 - hit M at new location, hit Enter to cancel"));
+  EXPECT_EQ(SnapRow("t3", kVgaTextRow),
+            Row("Moving  1, 1 - hit M at new location, hit Enter to cancel", "X= 2 Y= 1"));
+  EXPECT_EQ(SnapRow("t4", kVgaTextRow), CommandLine(65, "X= 2 Y= 1 "));
+  EXPECT_EQ(SnapRow("t5", kVgaTextRow),
+            Row("Inserting new point #1 - hit Enter to cancel, I to Insert"));
+  EXPECT_EQ(SnapRow("t6", kVgaTextRow), CommandLine(65, "X= 2 Y= 1 "));
+  EXPECT_EQ(SnapRow("t7", kVgaTextRow), Row("Left: 00 Right: 20   New Left:"));
+  EXPECT_EQ(SnapRow("t8", kVgaTextRow), Row("Left: 00 Right: 20   New Left:     -12"));
+  EXPECT_EQ(SnapRow("t9", kVgaTextRow), Row("Left: 00 Right: 20   New Left:     -1"));
+  EXPECT_EQ(SnapRow("t10", kVgaTextRow), Row("Left: -12 Right: 20  New Right:"));
+  EXPECT_EQ(SnapRow("t11", kVgaTextRow), Row("Left: -12 Right: 20  New Right:    3"));
+  // Redrawn with the new widths: the cursor at the new corner.
+  EXPECT_EQ(SnapRow("t12", kVgaTextRow), CommandLine(65, "X=-12 Y= 0 "));
+  EXPECT_EQ(SnapRow("t13", kVgaTextRow), CommandLine(65, "X=-127 Y= 0 "));
+  // All of it in attribute 7.
+  std::vector<std::string> lines = Lines(ReadSnapshot("t0"));
+  ASSERT_GT(lines.size(), 32u + kVgaTextRow);
+  EXPECT_EQ(lines[32 + kVgaTextRow], Repeat("07", 80));
+  EXPECT_EQ(g_symbols.slots[kCode].left, -12);
+  EXPECT_EQ(g_symbols.slots[kCode].right, 3);
+}
+
+// Columns 70 to 79 of text rows 4 to 7 of a snapshot.
+std::vector<std::string> ListingOf(const std::string& name) {
+  std::vector<std::string> lines = Lines(ReadSnapshot(name));
+  std::vector<std::string> rows;
+  for (int row = 4; row <= 7 && row + 1 < static_cast<int>(lines.size()); ++row) {
+    rows.push_back(TrimRight(Columns(lines[row + 1], 70, 10)));
+  }
+  return rows;
+}
+
+TEST_F(AlterTest, QListsTheRecordsUnderTheCursorBeforeEveryKey) {
+  StartMachine(
+      "<Snap:q0>q<Snap:q1><Right><Snap:q2><Left><Snap:q3>Q<Snap:q4><Right><Left><Snap:q5>"
+      "q<Right><Snap:q6>q<Left><Snap:q7><Esc>");
+  Define(kCode, 0, 20, kTwiceOnOrigin);
+  int code = kCode;
+  EXPECT_EQ(RunAlterScreen(code), 1);
+  using Rows = std::vector<std::string>;
+  const Rows blank = {"", "", "", ""};
+  const Rows origin = {"Records", "   0", "   2", ""};
+  EXPECT_EQ(ListingOf("q0"), blank) << "off at the start";
+  EXPECT_EQ(ListingOf("q1"), origin);
+  EXPECT_EQ(ListingOf("q2"), blank) << "nothing at (1, 0)";
+  EXPECT_EQ(ListingOf("q3"), origin);
+  // Switched off, the last listing stays and is not brought up to date.
+  EXPECT_EQ(ListingOf("q4"), origin);
+  EXPECT_EQ(ListingOf("q5"), origin);
+  EXPECT_EQ(ListingOf("q6"), blank);
+  EXPECT_EQ(ListingOf("q7"), blank);
+}
+
+// --- exclusive-or drawing -------------------------------------------------------------------
+
+// A presenter that types a list of keys and keeps a copy of the video memory
+// each time the program waits for one; Esc once the list is used up.
+class CapturingPresenter : public Presenter {
+ public:
+  explicit CapturingPresenter(std::vector<int> keys) : keys_(std::move(keys)) {}
+  void KeyWanted() override {
+    captures.push_back(VideoMemory());
+    int key = next_ < keys_.size() ? keys_[next_++] : KEY_ESC;
+    KeyboardPush(KeyFromCode(key));
+  }
+  void KeyLook(bool) override {}
+  void ClockRead() override { ClockAdvance(1); }
+  void SpeakerChanged(bool, uint16_t) override {}
+  void Shutdown() override {}
+
+  // The four planes of A000h and the 1-bit pages at B000h and B800h.
+  static std::vector<uint8_t> VideoMemory() {
+    std::vector<uint8_t> bytes;
+    for (int plane = 0; plane < 4; ++plane) {
+      for (int offset = 0; offset < 0x10000; ++offset) {
+        bytes.push_back(PlaneByte(plane, static_cast<uint16_t>(offset)));
+      }
+    }
+    std::vector<uint8_t> page(0x8000);
+    MemRead(0xB000, 0, page.data(), page.size());
+    bytes.insert(bytes.end(), page.begin(), page.end());
+    MemRead(0xB800, 0, page.data(), page.size());
+    bytes.insert(bytes.end(), page.begin(), page.end());
+    return bytes;
+  }
+
+  std::vector<std::vector<uint8_t>> captures;
+
+ private:
+  std::vector<int> keys_;
+  size_t next_ = 0;
+};
+
+std::vector<int> KeyCodes(const std::string& keys) {
+  std::vector<int> codes;
+  for (char ch : keys) {
+    switch (ch) {
+      case '^':
+        codes.push_back(KEY_UP);
+        break;
+      case 'v':
+        codes.push_back(KEY_DOWN);
+        break;
+      case '<':
+        codes.push_back(KEY_LEFT);
+        break;
+      case '>':
+        codes.push_back(KEY_RIGHT);
+        break;
+      case '\n':
+        codes.push_back(KEY_ENTER);
+        break;
+      default:
+        codes.push_back(static_cast<unsigned char>(ch));
+    }
+  }
+  return codes;
+}
+
+struct TraceCase {
+  const char* name;
+  const AdapterSetup* setup;
+  std::string keys;  // ^ v < > arrows, \n Enter, other characters as typed
+  // Key reads whose captures must be equal: before the change and after its
+  // undoing.
+  size_t first, second;
+  bool shows;  // the change is on the screen at a key read in between
+};
+void PrintTo(const TraceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class TraceTest : public AlterTest, public ::testing::WithParamInterface<TraceCase> {};
+
+TEST_P(TraceTest, DrawingAgainRemovesWithoutATrace) {
+  const TraceCase& c = GetParam();
+  StartMachine("", *c.setup);
+  CapturingPresenter presenter(KeyCodes(c.keys));
+  AttachPresenter(&presenter);
+  Define(kCode, 0, 20, {{0, 0, M}, {10, 0, D}, {10, 10, D}, {4, 4, M}, {6, 8, D}});
+  int code = kCode;
+  EXPECT_EQ(RunAlterScreen(code), 1);
+  AttachPresenter(nullptr);
+  ASSERT_GT(presenter.captures.size(), c.second);
+  EXPECT_TRUE(presenter.captures[c.first] == presenter.captures[c.second])
+      << "the video memory differs between key reads " << c.first << " and " << c.second;
+  bool shown = false;
+  for (size_t k = c.first + 1; k < c.second; ++k) {
+    shown = shown || presenter.captures[k] != presenter.captures[c.first];
+  }
+  EXPECT_EQ(shown, c.shows);
+}
+
+std::vector<TraceCase> TraceCases() {
+  struct Keys {
+    const char* name;
+    std::string keys;
+    size_t first, second;
+    bool shows;
+  };
+  const Keys keys[] = {
+      {"CrossMovedAndBack", "><^v", 0, 2, true},
+      {"CrossAllRound", ">^<v", 0, 4, true},
+      {"StartThenRemove", ">>^^sr", 4, 6, true},
+      {"DrawThenRemove", ">>>^dr", 4, 6, true},
+      {"ToggleTwice", "tt", 0, 2, true},
+      {"MoveAndBack", "m>mm<m", 0, 6, true},
+      {"MoveCancelled", "m>\n<", 0, 4, true},
+      {"InsertCancelled", ">>>>>i\n", 5, 7, true},
+      {"InsertThenRemove", ">>>>>i^irv", 5, 10, true},
+      {"NothingToRemove", "^r", 1, 2, false},
+      {"KeysThatBeep", "x\n", 0, 2, false},
+  };
+  const AdapterSetup* setups[] = {&kVga, &kEga, &kCga, &kHercules};
+  std::vector<TraceCase> cases;
+  for (const AdapterSetup* setup : setups) {
+    for (const Keys& k : keys) {
+      cases.push_back(TraceCase{k.name, setup, k.keys, k.first, k.second, k.shows});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TraceTest, ::testing::ValuesIn(TraceCases()),
+                         [](const ::testing::TestParamInfo<TraceCase>& info) {
+                           return std::string(info.param.name) + "_" + info.param.setup->name;
+                         });
+
+// --- what is drawn ---------------------------------------------------------------------------
+
+class DrawnTest : public AlterTest {
+ protected:
+  // The enlarged view of kCode with the recorder behind the driver, ready
+  // for EditSymbol.
+  void Show(const std::string& keys, const Recs& records) {
+    StartMachine(keys);
+    Define(kCode, 0, 20, records);
+    ASSERT_EQ(EnterGraphicsScreen(), 1);
+    SymbolExtent extent(kCode);
+    g_frame.xmin = extent.xmin;
+    g_frame.xmax = extent.xmax;
+    g_frame.ymin = extent.ymin;
+    g_frame.ymax = extent.ymax;
+    g_frame.columns = extent.columns;
+    g_frame.rows = extent.rows;
+    int code = kCode;
+    ASSERT_EQ(ShowSymbolLarge(code), 1);
+    StartRecording();
+  }
+  void TearDown() override {
+    LeaveGraphicsScreen();
+    AlterTest::TearDown();
+  }
+  static Segments Cross(int x, int y) {
+    return LinesOf([&] {
+      SetPen(10);
+      DrawCursorCross(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    });
+  }
+  static Segments WithPen(int pen, void (*draw)()) {
+    return LinesOf([&] {
+      SetPen(pen);
+      draw();
+    });
+  }
+};
+
+Segments operator+(Segments a, const Segments& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(DrawnTest, TheInsertionHighlightIsTheSegmentDashedInColour12) {
+  Show("<Right>i<Enter><Esc>", kCorner);
+  int code = kCode;
+  EditSymbol(code);
+  EXPECT_EQ(code, kCode);
+  EXPECT_EQ(g_graphics.XorMode, 0);
+  EXPECT_EQ(g_graphics.PenColor, 10);
+  g_graphics.XorMode = 1;
+  Segments solid = WithPen(10, [] { DrawFrameLine(0, 0, 10, 0); });
+  Segments dashed = WithPen(12, [] { DrawFrameDashedLine(0, 0, 10, 0); });
+  Segments expected =
+      Cross(0, 0) + Cross(0, 0) + Cross(1, 0) + solid + dashed + dashed + solid + Cross(1, 0);
+  EXPECT_EQ(g_lines, expected);
+  for (const Line& line : g_lines) EXPECT_TRUE(line.xor_mode) << line;
+  ASSERT_GT(dashed.size(), 1u);
+  for (const Line& line : dashed) EXPECT_EQ(line.pen, 12);
+}
+
+TEST_F(DrawnTest, DrawPutsAMarkerAndTheLineFromTheLastPoint) {
+  Show("<Up>d<Esc>", kCorner);
+  int code = kCode;
+  EditSymbol(code);
+  g_graphics.XorMode = 1;
+  Segments marker_and_line = WithPen(10, [] {
+    DrawPointMarker(0, 1);
+    DrawFrameLine(10, 10, 0, 1);
+  });
+  EXPECT_EQ(g_lines, Cross(0, 0) + Cross(0, 0) + Cross(0, 1) + marker_and_line + Cross(0, 1));
+}
+
+TEST_F(DrawnTest, RemoveDrawsTheSymbolOutAndIn) {
+  Show(Repeat("<Right>", 10) + "r<Esc>", kCorner);
+  g_graphics.XorMode = 1;
+  Segments old_picture = LinesOf([] { DrawSymbolWithMarkers(kCode); });
+  g_graphics.XorMode = 0;
+  int code = kCode;
+  EditSymbol(code);
+  ASSERT_EQ(Records(kCode), (Recs{{0, 0, M}, {10, 10, D}}));
+  g_graphics.XorMode = 1;
+  Segments new_picture = LinesOf([] { DrawSymbolWithMarkers(kCode); });
+  EXPECT_NE(old_picture, new_picture);
+  ASSERT_GE(g_lines.size(), 4u + old_picture.size() + new_picture.size());
+  Segments middle(g_lines.end() - 2 - static_cast<long>(old_picture.size() + new_picture.size()),
+                  g_lines.end() - 2);
+  EXPECT_EQ(middle, old_picture + new_picture);
+  for (const Line& line : g_lines) EXPECT_TRUE(line.xor_mode);
+}
+
+}  // namespace

@@ -1,0 +1,628 @@
+// The View screen and the enlarged view: paging through the three pages,
+// every other key ending the screen with the text screen back as it was,
+// no memory for the saved screen, the overview page's layout, the enlarged
+// view's scale and the keys typed ahead that cut it short, and whole pictures
+// on VGA, EGA, CGA and Hercules against golden PNG files (GLY_UPDATE_GOLDEN=1
+// writes the pictures of this build over them).
+#include "editor/view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/file_names.h"
+#include "editor/frame.h"
+#include "graphics/graphics.h"
+#include "pc/dos.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "settings/settings.h"
+#include "symset/symbol_set.h"
+#include "tests/support/harness.h"
+#include "ui/ui.h"
+
+namespace {
+
+// --- the recording line driver --------------------------------------------------
+
+struct Line {
+  int x1, y1, x2, y2, pen;
+  bool operator==(const Line&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Line& l) {
+  return out << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") pen " << l.pen;
+}
+using Segments = std::vector<Line>;
+
+Segments g_lines;
+LineDriver g_real_driver = nullptr;
+// A key that arrives while segment number g_key_after is being drawn.
+size_t g_key_after = 0;
+int g_key_code = 0;
+
+void RecordLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  g_lines.push_back({x1, y1, x2, y2, g_graphics.PenColor});
+  if (g_real_driver) g_real_driver(x1, y1, x2, y2);
+  if (g_key_after != 0 && g_lines.size() == g_key_after) KeyboardPush(KeyFromCode(g_key_code));
+}
+
+void StartRecording() {
+  g_real_driver = g_graphics.CurrentDriver;
+  g_graphics.CurrentDriver = RecordLine;
+  g_lines.clear();
+  g_key_after = 0;
+}
+
+Line Seg(double x1, double y1, double x2, double y2, int pen) {
+  auto column = [](double x) { return ToDevice(x * g_plot.PixelsPerInchX - g_plot.OffsetX); };
+  auto row = [](double y) { return ToDevice(g_plot.OffsetY - y * g_plot.PixelsPerInchY); };
+  return {column(x1), row(y1), column(x2), row(y2), pen};
+}
+
+// What DrawText alone gives for this text, drawn on the side.
+Segments TextLines(double x, double y, double height, const std::string& text, int pen) {
+  Segments kept = std::move(g_lines);
+  g_lines.clear();
+  SetPen(pen);
+  DrawText(x, y, height, 0, text.c_str());
+  Segments text_lines = std::move(g_lines);
+  g_lines = std::move(kept);
+  return text_lines;
+}
+
+bool Contains(const Segments& all, const Segments& part) {
+  if (part.empty() || part.size() > all.size()) return false;
+  for (size_t at = 0; at + part.size() <= all.size(); ++at) {
+    if (std::equal(part.begin(), part.end(), all.begin() + static_cast<long>(at))) return true;
+  }
+  return false;
+}
+
+// --- symbols ------------------------------------------------------------------------
+
+struct Rec {
+  int x, y, op;
+};
+
+void Define(int code, int left, int right, const std::vector<Rec>& records) {
+  DeleteSymbol(code);
+  SymbolSlot& slot = g_symbols.slots[code];
+  slot.code = static_cast<uint8_t>(code);
+  slot.left = static_cast<int8_t>(left);
+  slot.right = static_cast<int8_t>(right);
+  slot.count = static_cast<int8_t>(records.size());
+  size_t room = records.empty() ? 1 : records.size();
+  slot.records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
+  for (size_t k = 0; k < records.size(); ++k) {
+    slot.records[k] = {static_cast<int8_t>(records[k].x), static_cast<int8_t>(records[k].y),
+                       static_cast<uint8_t>(records[k].op)};
+  }
+}
+
+// What the Alter screen stores before the enlarged view.
+void FrameFromExtent(int code) {
+  SymbolExtent extent(code);
+  g_frame.xmin = extent.xmin;
+  g_frame.xmax = extent.xmax;
+  g_frame.ymin = extent.ymin;
+  g_frame.ymax = extent.ymax;
+  g_frame.columns = extent.columns;
+  g_frame.rows = extent.rows;
+}
+
+void LoadDemoSet() {
+  std::snprintf(g_data_path, sizeof g_data_path, "%s/../../samples/", GLY_TEST_DATA);
+  ASSERT_EQ(OPENSYM("DEMO.SYM"), 1);
+}
+
+// --- the machine ----------------------------------------------------------------------
+
+struct AdapterSetup {
+  const char* name;
+  Adapter adapter;
+  int16_t detected;  // what display detection finds
+  uint16_t text_segment;
+  int16_t text_mode;
+};
+const AdapterSetup kVga{"vga", Adapter::Vga, 5, 0xB800, 3};
+const AdapterSetup kEga{"ega", Adapter::Ega, 2, 0xB800, 3};
+const AdapterSetup kCga{"cga", Adapter::Cga, 1, 0xB800, 3};
+const AdapterSetup kHercules{"hercules", Adapter::Hercules, 3, 0xB000, 7};
+
+// Colour roles that differ from each other and from the defaults.
+constexpr int kCo3 = 14;
+constexpr int kCode = 65;
+
+class ViewTest : public ::testing::Test {
+ protected:
+  // The machine after start-up on `setup`'s adapter with scrtype 0, in text
+  // mode, nothing drawn yet.
+  void Start(const std::string& keys, const AdapterSetup& setup = kVga) {
+    StartHarness(keys, setup.adapter);
+    ResetTextScreen();
+    ResetKeyboard();
+    ResetUi();
+    ResetSettings();
+    ResetGraphics();
+    ResetFrame();
+    InitMessages();
+    g_hot_keys = HotKeyActions{};
+    g_graphics_message_row = GraphicsMessageRow;
+    g_detected_adapter = setup.detected;
+    g_screen.video_segment = setup.text_segment;
+    g_screen.text_mode = setup.text_mode;
+    g_screen.startup_mode = setup.text_mode;
+    co3 = kCo3;
+    DeleteAllSymbols();
+  }
+  // As Start, then in graphics as the View and Alter screens are, with the
+  // recorder behind the plotting layer.
+  void StartInGraphics(const std::string& keys, const AdapterSetup& setup = kVga) {
+    Start(keys, setup);
+    ASSERT_EQ(EnterGraphicsScreen(), 1);
+    StartRecording();
+  }
+  void TearDown() override {
+    DeleteAllSymbols();
+    HeapSetLimit(0);
+    g_lines.clear();
+    g_key_after = 0;
+    g_data_path[0] = '\0';
+    g_graphics_message_row = nullptr;
+    g_hot_keys = HotKeyActions{};
+    StopHarness();
+  }
+};
+
+std::vector<std::string> SnapLines(const std::string& name) {
+  return Lines(ReadSnapshot(name));
+}
+// Columns from..from + count - 1 of a snapshot row (one UTF-8 character each).
+std::string Columns(const std::string& line, int from, int count) {
+  std::string text;
+  int column = 0;
+  for (size_t at = 0; at < line.size(); ++column) {
+    size_t length = 1;
+    while (at + length < line.size() && (line[at + length] & 0xC0) == 0x80) ++length;
+    if (column >= from && column < from + count) text += line.substr(at, length);
+    at += length;
+  }
+  return text;
+}
+std::string Padded(const std::string& text) {
+  return text + std::string(80 - text.size(), ' ');
+}
+
+// --- paging and leaving ---------------------------------------------------------------
+
+TEST_F(ViewTest, PagesGoRoundThroughTheThreePages) {
+  Start(
+      "<Snap:p0><PgUp><Snap:p1><PgDn><Snap:p2><PgUp><Snap:p3>+<Snap:p4>-<Snap:p5>=<Snap:p6>"
+      "<PgDn><Snap:p7><Esc>");
+  EXPECT_EQ(ViewSymbols(32), 1);
+  const char* expected[] = {"Symbols 32 to 63",  "Symbols 96 to 127", "Symbols 32 to 63",
+                            "Symbols 96 to 127", "Symbols 32 to 63",  "Symbols 96 to 127",
+                            "Symbols 32 to 63",  "Symbols 64 to 95"};
+  for (int k = 0; k < 8; ++k) {
+    std::string name = "p" + std::to_string(k);
+    std::vector<std::string> lines = SnapLines(name);
+    ASSERT_EQ(lines.size(), 1u + 30 + 1 + 30) << name;
+    EXPECT_EQ(lines[0].substr(0, 7), "mode 12") << name;
+    // Each page starts on a cleared screen: nothing is left of the last one.
+    EXPECT_EQ(lines[1], Padded(expected[k])) << name;
+    EXPECT_EQ(lines[30], Padded("Press + or - for the next set of 32 symbols")) << name;
+    for (int row = 2; row < 30; ++row) EXPECT_EQ(lines[row], Padded("")) << name << " " << row;
+    // In the co3 colour.
+    std::string attrs = lines[32];
+    for (size_t col = 0; col < std::string(expected[k]).size(); ++col) {
+      EXPECT_EQ(attrs.substr(2 * col, 2), "0E") << name << " column " << col;
+    }
+    EXPECT_EQ(lines[32 + 29].substr(0, 2), "0E");
+  }
+  // The pictures too: page 32 after page 96 is page 32 as first drawn.
+  std::string first = ReadFile(HarnessDir() + "/p0.png");
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(ReadFile(HarnessDir() + "/p2.png"), first);
+  EXPECT_EQ(ReadFile(HarnessDir() + "/p4.png"), first);
+  EXPECT_NE(ReadFile(HarnessDir() + "/p1.png"), first);
+}
+
+// A text screen that shows any cell put back wrongly.
+void FillTextScreen(uint16_t segment) {
+  for (int cell = 0; cell < 2000; ++cell) {
+    auto ch = static_cast<uint16_t>((cell * 7 + 33) & 0xFF);
+    auto attr = static_cast<uint16_t>((cell * 13 + 1) & 0xFF);
+    PokeW(segment, static_cast<uint16_t>(2 * cell), static_cast<uint16_t>(attr << 8 | ch));
+  }
+  SetCursor(7, 33);
+  InsertCursor();
+}
+
+std::vector<uint16_t> AllCells() {
+  std::vector<uint16_t> cells;
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < 80; ++col) cells.push_back(DisplayCell(row, col));
+  }
+  return cells;
+}
+
+struct RestoreCase {
+  const char* name;
+  const AdapterSetup* setup;
+  int16_t bios;
+};
+void PrintTo(const RestoreCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class RestoreTest : public ViewTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, LeavingPutsTheTextScreenBackExactly) {
+  const RestoreCase& c = GetParam();
+  Start("<Snap:shown><Esc>", *c.setup);
+  FillTextScreen(c.setup->text_segment);
+  g_screen.bios = c.bios;
+  std::vector<uint16_t> cells = AllCells();
+  DisplayView before = GetDisplayView();
+  size_t heap = HeapInUse();
+
+  EXPECT_EQ(ViewSymbols(32), 1);
+
+  // The page was shown in graphics.
+  EXPECT_FALSE(ReadFile(HarnessDir() + "/shown.png").empty());
+  DisplayView after = GetDisplayView();
+  EXPECT_EQ(after.kind, DisplayKind::Text);
+  EXPECT_EQ(after.mode, c.setup->text_mode);
+  EXPECT_EQ(AllCells(), cells);
+  EXPECT_EQ(after.cursor_row, before.cursor_row);
+  EXPECT_EQ(after.cursor_col, before.cursor_col);
+  EXPECT_EQ(after.cursor_shape, before.cursor_shape);
+  EXPECT_EQ(after.cursor_hidden, before.cursor_hidden);
+  EXPECT_EQ(g_screen.bios, c.bios);
+  EXPECT_EQ(g_messages.graphics_screen, 0);
+  EXPECT_EQ(HeapInUse(), heap);
+  EXPECT_EQ(HerculesTextInstalled(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, RestoreTest,
+    ::testing::Values(RestoreCase{"VgaDirect", &kVga, 0}, RestoreCase{"VgaBios", &kVga, 1},
+                      RestoreCase{"Ega", &kEga, 0}, RestoreCase{"Cga", &kCga, 0},
+                      RestoreCase{"Hercules", &kHercules, 0}),
+    [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+
+int g_hot_key_runs = 0;
+void CountHotKey() {
+  ++g_hot_key_runs;
+}
+void CountDirectory(const char*) {
+  ++g_hot_key_runs;
+}
+
+struct EndKeyCase {
+  const char* name;
+  const char* script;
+};
+void PrintTo(const EndKeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class EndKeyTest : public ViewTest, public ::testing::WithParamInterface<EndKeyCase> {};
+
+TEST_P(EndKeyTest, AnyOtherKeyEndsTheScreenWithoutRunningHotKeys) {
+  Start(GetParam().script);
+  g_hot_keys = HotKeyActions{CountHotKey, CountHotKey, CountHotKey, CountDirectory, CountHotKey};
+  g_hot_key_runs = 0;
+  EXPECT_EQ(ViewSymbols(32), 1);
+  EXPECT_EQ(g_hot_key_runs, 0);
+  EXPECT_EQ(GetDisplayView().mode, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EndKeyTest,
+    ::testing::Values(EndKeyCase{"F1", "<F1>"}, EndKeyCase{"F2", "<F2>"}, EndKeyCase{"F3", "<F3>"},
+                      EndKeyCase{"F4", "<F4>"}, EndKeyCase{"F5", "<F5>"},
+                      EndKeyCase{"ShiftF4", "<Shift-F4>"}, EndKeyCase{"Esc", "<Esc>"},
+                      EndKeyCase{"Enter", "<Enter>"}, EndKeyCase{"Letter", "x"},
+                      EndKeyCase{"Down", "<Down>"}, EndKeyCase{"AfterPaging", "+-<Up>"}),
+    [](const ::testing::TestParamInfo<EndKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTest, NoMemoryForTheSavedScreenIsReportedAndStaysInText) {
+  Start("<Snap:m0><Enter>");
+  FillTextScreen(0xB800);
+  std::vector<uint16_t> cells = AllCells();
+  HeapSetLimit(HeapInUse() + 3999);
+  EXPECT_EQ(ViewSymbols(32), 0);
+  std::vector<std::string> lines = SnapLines("m0");
+  ASSERT_GT(lines.size(), 23u);
+  EXPECT_EQ(lines[0].substr(0, 7), "mode 03");
+  EXPECT_EQ(Columns(lines[23], 2, 39), "ERROR - Insufficient memory: SAVESCREEN");
+  EXPECT_EQ(GetDisplayView().mode, 3);
+  EXPECT_EQ(g_graphics.MaxX, 0);  // no graphics mode was started
+  EXPECT_EQ(g_messages.graphics_screen, 0);
+  EXPECT_EQ(g_screen.bios, 0);
+  EXPECT_EQ(AllCells(), cells);
+}
+
+TEST_F(ViewTest, EnteringSwitchesMessagesAndBiosOutputToTheGraphicsScreen) {
+  Start("");
+  g_screen.bios = 0;
+  ASSERT_EQ(EnterGraphicsScreen(), 1);
+  EXPECT_EQ(g_messages.graphics_screen, 1);
+  EXPECT_EQ(g_screen.bios, 1);
+  EXPECT_EQ(GetDisplayView().mode, 0x12);
+  EXPECT_EQ(g_graphics.GraphicsTextRow, 29);
+  LeaveGraphicsScreen();
+  EXPECT_EQ(g_screen.bios, 0);
+  EXPECT_EQ(g_messages.graphics_screen, 0);
+  EXPECT_EQ(GetDisplayView().mode, 3);
+}
+
+// --- the overview page ------------------------------------------------------------------
+
+TEST_F(ViewTest, OverviewPageLaysOutFourRowsOfEight) {
+  StartInGraphics("");
+  // Row 2, column 5 of page 32, and page 32's first slot left empty.
+  Define(53, -2, 30, {{0, 0, OP_MOVE}, {10, 20, OP_DRAW}});
+  EXPECT_EQ(ShowSymbolPage(32), 1);
+
+  double unit = 7 / 4.5;
+  double s = unit / (320.0 / 8);
+  EXPECT_EQ(g_frame.columns, 9);
+  EXPECT_EQ(g_frame.rows, 5);
+  EXPECT_DOUBLE_EQ(g_frame.unit_x, unit);
+  EXPECT_DOUBLE_EQ(g_frame.unit_y, unit);
+  EXPECT_DOUBLE_EQ(g_frame.page_width, 8 * unit);
+  EXPECT_DOUBLE_EQ(g_frame.page_height, 4 * unit);
+  EXPECT_DOUBLE_EQ(g_frame.scale_x, s);
+  EXPECT_DOUBLE_EQ(g_frame.scale_y, s);
+
+  // Row r, column j shows its symbol in the window shifted by 40 units a
+  // step: the origin lands at ((j + 0.25) x unit, (3.25 - r) x unit).
+  auto cell = [&](int r, int j, double x1, double y1, double x2, double y2, int pen) {
+    double xmin = -10.0 - 40 * j;
+    double ymin = 40.0 * r - 130;
+    EXPECT_NEAR((0 - xmin) * s, (j + 0.25) * unit, 1e-12);
+    EXPECT_NEAR((0 - ymin) * s, (3.25 - r) * unit, 1e-12);
+    return Seg((x1 - xmin) * s, (y1 - ymin) * s, (x2 - xmin) * s, (y2 - ymin) * s, pen);
+  };
+  Segments box_and_strokes = {cell(2, 5, -2, 0, -2, 22, 1), cell(2, 5, -2, 22, 30, 22, 1),
+                              cell(2, 5, 30, 22, 30, 0, 1), cell(2, 5, 30, 0, -2, 0, 1),
+                              cell(2, 5, 0, 0, 10, 20, 10)};
+  EXPECT_TRUE(Contains(g_lines, box_and_strokes));
+  // An empty slot still gets its box: a vertical line from 0 to 22.
+  Segments empty_box = {cell(0, 0, 0, 0, 0, 22, 1), cell(0, 0, 0, 22, 0, 22, 1),
+                        cell(0, 0, 0, 22, 0, 0, 1), cell(0, 0, 0, 0, 0, 0, 1)};
+  EXPECT_TRUE(Contains(g_lines, empty_box));
+}
+
+TEST_F(ViewTest, RowsAreLabelledWithTheirFirstAndLastCodes) {
+  StartInGraphics("");
+  double s = 7 / 4.5 / (320.0 / 8);
+  for (int first : {32, 96}) {
+    g_lines.clear();
+    ShowSymbolPage(first);
+    for (int r = 0; r < 4; ++r) {
+      double ymin = 40.0 * r - 130;
+      std::string head = std::to_string(first + 8 * r) + "-";
+      std::string last = std::to_string(first + 8 * r + 7);
+      EXPECT_TRUE(Contains(g_lines, TextLines((-10.0 - 10) * s, (15 - ymin) * s, 0.25, head, 1)))
+          << head;
+      EXPECT_TRUE(Contains(g_lines, TextLines((-10.0 - 2) * s, (5 - ymin) * s, 0.25, last, 1)))
+          << last;
+    }
+  }
+  EXPECT_EQ(ScreenText(0, 0, 20), "Symbols 96 to 127   ");
+  EXPECT_EQ(CellAttr(0, 0), kCo3);
+  EXPECT_EQ(ScreenText(29, 0, 44), "Press + or - for the next set of 32 symbols ");
+  EXPECT_EQ(CellAttr(29, 42), kCo3);
+}
+
+// --- the enlarged view ------------------------------------------------------------------
+
+struct ScaleCase {
+  const char* name;
+  int left, right;
+  std::vector<Rec> records;
+  double unit;  // the same both ways
+  double width, height;
+};
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class ScaleTest : public ViewTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleTest, TheLongerSideIsSevenInches) {
+  const ScaleCase& c = GetParam();
+  StartInGraphics("");
+  Define(kCode, c.left, c.right, c.records);
+  FrameFromExtent(kCode);
+  int code = kCode;
+  EXPECT_EQ(ShowSymbolLarge(code), 1);
+  EXPECT_EQ(code, kCode);
+  EXPECT_DOUBLE_EQ(g_frame.unit_x, c.unit);
+  EXPECT_DOUBLE_EQ(g_frame.unit_y, c.unit);
+  EXPECT_DOUBLE_EQ(g_frame.page_width, c.width);
+  EXPECT_DOUBLE_EQ(g_frame.page_height, c.height);
+  ASSERT_GE(g_lines.size(), 4u);
+  EXPECT_EQ(g_lines[1], Seg(0, c.height, c.width, c.height, 1));
+  EXPECT_EQ(g_lines[2], Seg(c.width, c.height, c.width, 0, 1));
+  EXPECT_EQ(ScreenText(29, 0, 4), " 65 ");
+  EXPECT_EQ(CellAttr(29, 1), 7);
+  // The picture ends with the symbol's markers.
+  EXPECT_EQ(g_lines.back().pen, 10);
+  EXPECT_DOUBLE_EQ(g_frame.scale_x, c.unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScaleTest,
+    ::testing::Values(
+        ScaleCase{"Tall", -5, 15, {{0, 22, OP_MOVE}}, 7.0 / 22, 20 * 7.0 / 22, 7},
+        ScaleCase{"Wide", -30, 30, {{0, 0, OP_MOVE}}, 7.0 / 60, 7, 22 * 7.0 / 60},
+        ScaleCase{"Square", 0, 22, {{0, 0, OP_MOVE}}, 7.0 / 22, 7, 7},
+        ScaleCase{"Narrow", 0, 0, {{0, 0, OP_MOVE}}, 7.0 / 22, 2 * 7.0 / 22, 7},
+        ScaleCase{
+            "Deep", 0, 10, {{5, -20, OP_MOVE}, {5, 30, OP_DRAW}}, 7.0 / 50, 10 * 7.0 / 50, 7}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+struct AheadCase {
+  const char* name;
+  const char* keys;
+  int code_in, code_out;
+};
+void PrintTo(const AheadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class AheadTest : public ViewTest, public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(AheadTest, AKeyTypedAheadCutsTheDrawingShort) {
+  const AheadCase& c = GetParam();
+  StartInGraphics(std::string("<Ahead>") + c.keys);
+  Define(c.code_in, 0, 18, {{0, 0, OP_MOVE}, {9, 21, OP_DRAW}});
+  FrameFromExtent(c.code_in);
+  int code = c.code_in;
+  EXPECT_EQ(ShowSymbolLarge(code), 0);
+  EXPECT_EQ(code, c.code_out);
+  // The keyboard is looked at first after the border.
+  EXPECT_EQ(g_lines.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AheadTest,
+    ::testing::Values(
+        AheadCase{"PlusSteps", "+", 65, 66}, AheadCase{"EqualsSteps", "=", 65, 66},
+        AheadCase{"PgDnSteps", "<PgDn>", 65, 66}, AheadCase{"MinusSteps", "-", 65, 64},
+        AheadCase{"PgUpSteps", "<PgUp>", 65, 64}, AheadCase{"PlusStopsAt127", "+", 127, 127},
+        AheadCase{"PgDnStopsAt127", "<PgDn>", 127, 127}, AheadCase{"MinusStopsAt32", "-", 32, 32},
+        AheadCase{"PgUpStopsAt32", "<PgUp>", 32, 32}, AheadCase{"MinusFrom127", "-", 127, 126},
+        AheadCase{"PlusFrom32", "+", 32, 33}, AheadCase{"Esc", "<Esc>", 65, 65},
+        AheadCase{"CtrlC", "<Ctrl-C>", 65, 65},
+        AheadCase{"DroppedBeforeEsc", "xy<Enter><F1><Esc>", 65, 65}),
+    [](const ::testing::TestParamInfo<AheadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTest, OtherKeysTypedAheadAreDroppedAndTheDrawingCompletes) {
+  StartInGraphics("<Ahead>xy<Enter><F3>");
+  Define(kCode, 0, 18, {{0, 0, OP_MOVE}, {9, 21, OP_DRAW}});
+  FrameFromExtent(kCode);
+  int code = kCode;
+  EXPECT_EQ(ShowSymbolLarge(code), 1);
+  EXPECT_EQ(code, kCode);
+  EXPECT_EQ(g_lines.back().pen, 10);
+  EXPECT_EQ(KeyboardCount(), 0);
+}
+
+TEST_F(ViewTest, AKeyDuringTheGridSkipsTheSymbol) {
+  StartInGraphics("");
+  Define(kCode, 0, 18, {{0, 0, OP_MOVE}, {9, 21, OP_DRAW}});
+  FrameFromExtent(kCode);
+  int code = kCode;
+  ASSERT_EQ(ShowSymbolLarge(code), 1);
+  size_t whole = g_lines.size();
+  g_lines.clear();
+  DrawFrame(g_frame.columns, g_frame.rows, g_frame.page_width, g_frame.page_height, g_frame.unit_x,
+            g_frame.unit_y);
+  size_t frame = g_lines.size();
+  g_lines.clear();
+  g_key_after = frame + 1;  // the first dash of the grid
+  g_key_code = '+';
+  EXPECT_EQ(ShowSymbolLarge(code), 0);
+  EXPECT_EQ(code, kCode + 1);
+  EXPECT_GT(g_lines.size(), frame);
+  EXPECT_LT(g_lines.size(), whole);
+  for (const Line& line : g_lines) EXPECT_NE(line.pen, 10) << line;
+}
+
+TEST_F(ViewTest, TooManyTicsLeavesTheBorderGridAndSymbol) {
+  StartInGraphics("<Snap:m0><Enter>");
+  Define(kCode, 4, 2, {});
+  FrameFromExtent(kCode);
+  int code = kCode;
+  EXPECT_EQ(ShowSymbolLarge(code), 1);
+  std::vector<std::string> lines = SnapLines("m0");
+  ASSERT_GT(lines.size(), 30u);
+  EXPECT_EQ(lines[30].substr(0, 21), "ERROR - Too many tics");
+  // After the border only the grid's horizontal lines: the frame is less
+  // than no columns wide, so there are no vertical ones, and no tics.
+  ASSERT_GT(g_lines.size(), 4u);
+  for (size_t k = 4; k < g_lines.size(); ++k) {
+    EXPECT_EQ(g_lines[k].y1, g_lines[k].y2) << g_lines[k];
+    EXPECT_EQ(g_lines[k].pen, 1);
+  }
+}
+
+// --- whole pictures ---------------------------------------------------------------------
+
+// Compares the snapshot picture `name` with its golden file; a difference
+// leaves NAME.actual.png beside the golden one.
+void ExpectGolden(const std::string& name) {
+  std::string actual = ReadFile(HarnessDir() + "/" + name + ".png");
+  ASSERT_FALSE(actual.empty()) << name;
+  std::string golden = std::string(GLY_TEST_DATA) + "/golden/" + name + ".png";
+  const char* update = std::getenv("GLY_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    WriteFile(golden, actual);
+    return;
+  }
+  std::string expected = ReadFile(golden);
+  if (actual == expected) return;
+  std::string beside = std::string(GLY_TEST_DATA) + "/golden/" + name + ".actual.png";
+  WriteFile(beside, actual);
+  ADD_FAILURE() << name << ": the picture differs from " << golden << "; see " << beside;
+}
+
+struct PictureCase {
+  const char* name;
+  const AdapterSetup* setup;
+  int page;  // the overview page, or 0 for the enlarged view
+  int code;
+};
+void PrintTo(const PictureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class PictureTest : public ViewTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureTest, MatchesTheGoldenPicture) {
+  const PictureCase& c = GetParam();
+  std::string name = c.name;
+  // As display detection leaves it: bright white, which a CGA shows too (it
+  // takes only the low bit of the colour).
+  int text_colour = 15;
+  if (c.page != 0) {
+    std::string paging = c.page == 64 ? "+" : "";
+    Start(paging + "<Snap:" + name + "><Esc>", *c.setup);
+    co3 = text_colour;
+    LoadDemoSet();
+    EXPECT_EQ(ViewSymbols(32), 1);
+  } else {
+    Start("<Snap:" + name + "><Esc>", *c.setup);
+    LoadDemoSet();
+    ASSERT_EQ(EnterGraphicsScreen(), 1);
+    FrameFromExtent(c.code);
+    int code = c.code;
+    EXPECT_EQ(ShowSymbolLarge(code), 1);
+    ReadKey();
+    LeaveGraphicsScreen();
+  }
+  ExpectGolden(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, PictureTest,
+                         ::testing::Values(PictureCase{"view32_vga", &kVga, 32, 0},
+                                           PictureCase{"view64_vga", &kVga, 64, 0},
+                                           PictureCase{"view64_ega", &kEga, 64, 0},
+                                           PictureCase{"view64_cga", &kCga, 64, 0},
+                                           PictureCase{"view64_hercules", &kHercules, 64, 0},
+                                           PictureCase{"large66_vga", &kVga, 0, 66},
+                                           PictureCase{"large66_ega", &kEga, 0, 66},
+                                           PictureCase{"large66_cga", &kCga, 0, 66},
+                                           PictureCase{"large66_hercules", &kHercules, 0, 66},
+                                           PictureCase{"large43_vga", &kVga, 0, 43}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,760 @@
+// Graphics screens for the terminal without a terminal: the layout and its
+// 4:3 picture, the rescaling, the three encoders (decoded again where a
+// decoder exists), the frames sent only when something changed, and the
+// choice of the form from the environment and the terminal's answers.
+#include "frontend/terminal/graphics.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/frontend.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+#if GLY_HAVE_SIXEL
+#include <sixel.h>
+#endif
+
+namespace {
+
+// --- a VGA screen to draw on ------------------------------------------------
+
+void SetMode(uint8_t mode) {
+  REGS r{};
+  r.h.al = mode;
+  Int86(0x10, &r, &r);
+}
+
+void SetPaletteRegister(uint8_t reg, uint8_t value) {
+  REGS r{};
+  r.x.ax = 0x1000;
+  r.h.bl = reg;
+  r.h.bh = value;
+  Int86(0x10, &r, &r);
+}
+
+void PutPixel(int x, int y, uint8_t colour) {
+  uint16_t offset = static_cast<uint16_t>(y * 80 + x / 8);
+  uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  for (int plane = 0; plane < 4; ++plane) {
+    uint8_t byte = PlaneByte(plane, offset);
+    SetPlaneByte(plane, offset, (colour >> plane) & 1 ? byte | bit : byte & ~bit);
+  }
+}
+
+// A picture of its own, without the machine.
+Picture MakePicture(int width, int height) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.assign(static_cast<size_t>(width) * height, 0);
+  static constexpr Rgb kColours[16] = {
+      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+  };
+  for (int c = 0; c < 16; ++c) p.palette[c] = kColours[c];
+  return p;
+}
+
+void Fill(Picture& p, int x0, int y0, int x1, int y1, uint8_t colour) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) p.pixels[static_cast<size_t>(y) * p.width + x] = colour;
+  }
+}
+
+CellBox Box(int top, int left, int cols, int rows, int cell_width = 10, int cell_height = 20) {
+  CellBox box;
+  box.top = top;
+  box.left = left;
+  box.cols = cols;
+  box.rows = rows;
+  box.cell_width = cell_width;
+  box.cell_height = cell_height;
+  return box;
+}
+
+bool Near(const Rgb& a, const Rgb& b, int slack) {
+  return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack &&
+         std::abs(a.b - b.b) <= slack;
+}
+
+// --- names and the option --------------------------------------------------
+
+TEST(GraphicsNames, FormsByName) {
+  struct Case {
+    const char* name;
+    int known;
+    GraphicsForm form;
+  } cases[] = {
+      {"sixel", 1, GraphicsForm::Sixel},     {"kitty", 1, GraphicsForm::Kitty},
+      {"symbols", 1, GraphicsForm::Symbols}, {"text", 0, GraphicsForm::Text},
+      {"Sixel", 0, GraphicsForm::Text},      {"", 0, GraphicsForm::Text},
+  };
+  for (const Case& c : cases) {
+    GraphicsForm form = GraphicsForm::Text;
+    EXPECT_EQ(GraphicsFormFromName(c.name, form), c.known) << c.name;
+    if (c.known) {
+      EXPECT_EQ(form, c.form) << c.name;
+      EXPECT_STREQ(GraphicsFormName(form), c.name);
+    }
+  }
+}
+
+TEST(GraphicsNames, TheOptionTakesTheThreeForms) {
+  for (const char* value : {"sixel", "kitty", "symbols"}) {
+    std::string arg = std::string("--graphics=") + value;
+    char* argv[] = {const_cast<char*>("glymorph"), arg.data(), const_cast<char*>("IN"), nullptr};
+    int argc = 3;
+    PlatformOptions options;
+    std::string error;
+    ASSERT_EQ(TakePlatformOptions(argc, argv, options, error), 1) << error;
+    EXPECT_EQ(options.graphics, value);
+    EXPECT_EQ(argc, 2) << "the option is taken out, the set name stays";
+  }
+  char arg[] = "--graphics=ascii";
+  char* argv[] = {const_cast<char*>("glymorph"), arg, nullptr};
+  int argc = 2;
+  PlatformOptions options;
+  std::string error;
+  EXPECT_EQ(TakePlatformOptions(argc, argv, options, error), 0);
+  EXPECT_NE(error.find("sixel, kitty or symbols"), std::string::npos) << error;
+}
+
+// --- layout: 4:3 whatever the terminal -------------------------------------
+
+TEST(GraphicsLayoutTest, PictureAndBandOnTerminalsOfEachShape) {
+  struct Case {
+    int term_cols, term_rows, text_rows, cell_width, cell_height;
+    int top, left, cols, rows, band_top, band_rows;
+  } cases[] = {
+      // 80 x 25 of 1:2 cells: 24 rows of picture are 64 columns at 4:3.
+      {80, 25, 1, 10, 20, 0, 8, 64, 24, 24, 1},
+      // The same shape of cell in other pixels, and an unknown cell size.
+      {80, 25, 1, 9, 18, 0, 8, 64, 24, 24, 1},
+      {80, 25, 1, 0, 0, 0, 8, 64, 24, 24, 1},
+      // No text still leaves the last row free.
+      {80, 25, 0, 10, 20, 0, 8, 64, 24, 24, 1},
+      {100, 30, 2, 10, 20, 0, 12, 75, 28, 28, 2},
+      // Too much text: the band holds a third of the rows.
+      {80, 25, 20, 10, 20, 0, 17, 45, 17, 17, 8},
+      // Square cells: wide pictures in cells.
+      {200, 60, 1, 8, 8, 0, 60, 79, 59, 59, 1},
+      // A tall narrow terminal: the width decides, the whole is centred.
+      {80, 100, 1, 10, 20, 34, 0, 80, 30, 64, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.term_cols << "x" << c.term_rows << " text " << c.text_rows
+                                    << " cell " << c.cell_width << "x" << c.cell_height);
+    GraphicsLayout layout =
+        LayOutGraphics(c.term_cols, c.term_rows, c.text_rows, c.cell_width, c.cell_height);
+    EXPECT_EQ(layout.picture.top, c.top);
+    EXPECT_EQ(layout.picture.left, c.left);
+    EXPECT_EQ(layout.picture.cols, c.cols);
+    EXPECT_EQ(layout.picture.rows, c.rows);
+    EXPECT_EQ(layout.band_top, c.band_top);
+    EXPECT_EQ(layout.band_rows, c.band_rows);
+    EXPECT_LE(layout.band_top + layout.band_rows, c.term_rows);
+    EXPECT_LE(layout.picture.left + layout.picture.cols, c.term_cols);
+  }
+}
+
+TEST(GraphicsLayoutTest, PicturePixelsAreFourToThreeInsideTheBox) {
+  struct Case {
+    int cols, rows, cell_width, cell_height, width, height;
+  } cases[] = {
+      {64, 24, 10, 20, 640, 480}, {75, 28, 10, 20, 746, 560}, {80, 30, 10, 20, 800, 600},
+      {45, 17, 10, 20, 450, 337}, {79, 59, 8, 8, 629, 472},   {64, 24, 0, 0, 640, 480},
+  };
+  for (const Case& c : cases) {
+    int width = 0;
+    int height = 0;
+    PicturePixels(Box(0, 0, c.cols, c.rows, c.cell_width, c.cell_height), width, height);
+    EXPECT_EQ(width, c.width) << c.cols << "x" << c.rows;
+    EXPECT_EQ(height, c.height) << c.cols << "x" << c.rows;
+  }
+}
+
+// --- rescaling -------------------------------------------------------------
+
+TEST(ScalePixelsTest, AOnePixelLineSurvivesShrinking) {
+  Picture p = MakePicture(640, 480);
+  Fill(p, 0, 101, 640, 102, 4);
+  Fill(p, 333, 0, 334, 480, 9);
+  std::vector<uint8_t> out;
+  ScalePixels(p, 160, 120, out);
+  ASSERT_EQ(out.size(), 160u * 120u);
+  for (int x = 0; x < 160; ++x) {
+    if (x == 333 / 4) continue;
+    EXPECT_EQ(out[25 * 160 + x], 4) << "x " << x;
+  }
+  for (int y = 0; y < 120; ++y) {
+    if (y == 25) continue;
+    EXPECT_EQ(out[static_cast<size_t>(y) * 160 + 333 / 4], 9) << "y " << y;
+  }
+  int ink = 0;
+  for (uint8_t v : out) ink += v != 0;
+  EXPECT_EQ(ink, 160 + 120 - 1) << "nothing but the two lines";
+}
+
+TEST(ScalePixelsTest, TheCommonestInkWinsAndNothingIsMixed) {
+  struct Case {
+    uint8_t a, b, c, d, expected;
+  } cases[] = {
+      {0, 0, 0, 5, 5}, {3, 3, 5, 0, 3}, {0, 0, 0, 0, 0}, {7, 8, 8, 0, 8}, {15, 15, 15, 15, 15},
+  };
+  for (const Case& c : cases) {
+    Picture p = MakePicture(2, 2);
+    p.pixels = {c.a, c.b, c.c, c.d};
+    std::vector<uint8_t> out;
+    ScalePixels(p, 1, 1, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], c.expected) << int(c.a) << int(c.b) << int(c.c) << int(c.d);
+  }
+}
+
+TEST(ScalePixelsTest, GrowingRepeatsPixels) {
+  Picture p = MakePicture(3, 2);
+  p.pixels = {1, 2, 3, 4, 5, 6};
+  std::vector<uint8_t> out;
+  ScalePixels(p, 6, 4, out);
+  std::vector<uint8_t> expected = {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3,
+                                   4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6};
+  EXPECT_EQ(out, expected);
+}
+
+TEST(GraphicsColours, NearestCgaColour) {
+  struct Case {
+    Rgb c;
+    int expected;
+  } cases[] = {
+      {{0xAA, 0x55, 0x00}, 6},  {{0x55, 0x55, 0xFF}, 9}, {{0x10, 0x10, 0x10}, 0},
+      {{0xF0, 0xF0, 0x60}, 14}, {{0x55, 0x55, 0x55}, 8}, {{0xAA, 0xAA, 0xAA}, 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestCgaColour(c.c), c.expected);
+}
+
+// --- the display's picture -------------------------------------------------
+
+TEST(CapturePictureTest, PixelsAndThePaletteRegistersApplied) {
+  PcReset(Adapter::Vga);
+  Picture p;
+  EXPECT_EQ(CapturePicture(p), 0) << "a text mode has no picture";
+  SetMode(0x12);
+  PutPixel(10, 20, 5);
+  SetPaletteRegister(5, 0x3F);  // colour 5 shows white now
+  ASSERT_EQ(CapturePicture(p), 1);
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 480);
+  EXPECT_EQ(p.pixels[20 * 640 + 10], 5);
+  EXPECT_TRUE(Near(p.palette[5], Rgb{0xFF, 0xFF, 0xFF}, 0));
+  EXPECT_TRUE(Near(p.palette[1], Rgb{0x00, 0x00, 0xAA}, 0));
+}
+
+// --- sixel -----------------------------------------------------------------
+
+#if GLY_HAVE_SIXEL
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+};
+
+// The image of a sixel sequence, after the cursor positioning before it.
+Decoded DecodeSixel(const std::string& bytes) {
+  Decoded d;
+  size_t start = bytes.find("\033P");
+  if (start == std::string::npos) return d;
+  std::string sixel = bytes.substr(start);
+  sixel_allocator_t* allocator = nullptr;
+  if (SIXEL_FAILED(sixel_allocator_new(&allocator, nullptr, nullptr, nullptr, nullptr))) return d;
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int ncolors = 0;
+  SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
+                                        static_cast<int>(sixel.size()), &pixels, &d.width,
+                                        &d.height, &palette, &ncolors, allocator);
+  if (SIXEL_SUCCEEDED(status)) {
+    d.pixels.resize(static_cast<size_t>(d.width) * d.height);
+    for (size_t i = 0; i < d.pixels.size(); ++i) {
+      int c = pixels[i];
+      d.pixels[i] = Rgb{palette[3 * c], palette[3 * c + 1], palette[3 * c + 2]};
+    }
+  } else {
+    d.width = d.height = 0;
+  }
+  sixel_allocator_free(allocator, pixels);
+  sixel_allocator_free(allocator, palette);
+  sixel_allocator_unref(allocator);
+  return d;
+}
+
+// Sixel gives colours in percent: one step is 2.55.
+constexpr int kSixelSlack = 2;
+
+TEST(SixelTest, ExactPaletteColoursAtThePictureSize) {
+  Picture p = MakePicture(640, 480);
+  p.palette[1] = Rgb{0x55, 0x00, 0xFF};  // a palette register changed
+  Fill(p, 0, 0, 320, 480, 1);
+  // One pixel wide, on the black half.
+  Fill(p, 320, 240, 640, 241, 4);
+  Fill(p, 500, 0, 501, 480, 14);
+  CellBox box = Box(2, 5, 45, 17);
+  std::string out;
+  std::string error;
+  ASSERT_EQ(EncodeSixel(p, box, out, error), 1) << error;
+  EXPECT_EQ(out.rfind("\033[3;6H", 0), 0u) << "placed at the box";
+  Decoded d = DecodeSixel(out);
+  int width = 0;
+  int height = 0;
+  PicturePixels(box, width, height);
+  ASSERT_EQ(d.width, width);
+  ASSERT_EQ(d.height, height);
+  std::set<int> line_rows;
+  std::set<int> line_cols;
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      const Rgb& got = d.pixels[static_cast<size_t>(y) * d.width + x];
+      int colour = -1;
+      for (int c : {0, 1, 4, 14}) {
+        if (Near(got, p.palette[c], kSixelSlack)) colour = c;
+      }
+      ASSERT_GE(colour, 0) << x << "," << y << " is no colour of the picture";
+      if (2 * x < d.width - 4) {
+        ASSERT_EQ(colour, 1) << x << "," << y;
+      }
+      if (colour == 4) line_rows.insert(y);
+      if (colour == 14) line_cols.insert(x);
+    }
+  }
+  EXPECT_EQ(line_rows.size(), 1u) << "the one-pixel line is kept, one pixel high";
+  EXPECT_EQ(line_cols.size(), 1u);
+}
+
+TEST(SixelTest, EveryModeFillsTheSameFourToThreePicture) {
+  struct Mode {
+    int width, height;
+  } modes[] = {{640, 480}, {640, 350}, {640, 200}, {720, 348}, {800, 600}, {640, 400}};
+  CellBox box = Box(0, 8, 64, 24);
+  for (const Mode& m : modes) {
+    Picture p = MakePicture(m.width, m.height);
+    Fill(p, 0, 0, m.width, m.height, 2);
+    std::string out;
+    std::string error;
+    ASSERT_EQ(EncodeSixel(p, box, out, error), 1) << error;
+    Decoded d = DecodeSixel(out);
+    EXPECT_EQ(d.width, 640) << m.width << "x" << m.height;
+    EXPECT_EQ(d.height, 480) << m.width << "x" << m.height;
+    EXPECT_TRUE(Near(d.pixels[d.pixels.size() / 2], p.palette[2], kSixelSlack));
+  }
+}
+#endif
+
+// --- kitty -----------------------------------------------------------------
+
+struct KittyChunk {
+  std::string keys;
+  std::string data;
+};
+
+std::vector<KittyChunk> KittyChunks(const std::string& bytes) {
+  std::vector<KittyChunk> chunks;
+  size_t at = 0;
+  while ((at = bytes.find("\033_G", at)) != std::string::npos) {
+    size_t end = bytes.find("\033\\", at);
+    if (end == std::string::npos) break;
+    std::string body = bytes.substr(at + 3, end - at - 3);
+    size_t semi = body.find(';');
+    KittyChunk chunk;
+    chunk.keys = body.substr(0, semi);
+    if (semi != std::string::npos) chunk.data = body.substr(semi + 1);
+    chunks.push_back(chunk);
+    at = end + 2;
+  }
+  return chunks;
+}
+
+std::vector<uint8_t> FromBase64(const std::string& text) {
+  std::vector<uint8_t> out;
+  unsigned bits = 0;
+  int count = 0;
+  for (char ch : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = std::strchr(digits, ch);
+    if (ch == '=' || !at || !ch) break;
+    bits = bits << 6 | static_cast<unsigned>(at - digits);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<uint8_t>(bits >> count));
+    }
+  }
+  return out;
+}
+
+// The transmitted PNG, decoded.
+int DecodeKittyPng(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgb) {
+  std::string data;
+  for (const KittyChunk& chunk : KittyChunks(bytes)) {
+    if (chunk.keys.find("a=d") == std::string::npos) data += chunk.data;
+  }
+  std::vector<uint8_t> png = FromBase64(data);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return 0;
+  image.format = PNG_FORMAT_RGB;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return 0;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return 1;
+}
+
+TEST(KittyTest, APngOfTheModeInExactColoursInChunks) {
+  Picture p = MakePicture(640, 350);
+  p.palette[3] = Rgb{0x55, 0xAA, 0xFF};
+  Fill(p, 100, 50, 200, 51, 3);
+  Fill(p, 0, 300, 640, 350, 12);
+  std::string out;
+  std::string error;
+  ASSERT_EQ(EncodeKitty(p, Box(1, 8, 64, 24), out, error), 1) << error;
+  EXPECT_EQ(out.rfind("\033[2;9H", 0), 0u) << "placed at the box";
+  std::vector<KittyChunk> chunks = KittyChunks(out);
+  ASSERT_GE(chunks.size(), 1u);
+  const std::string& first = chunks.front().keys;
+  for (const char* key : {"a=T", "f=100", "c=64", "r=24", "C=1", "q=2"}) {
+    EXPECT_NE(first.find(key), std::string::npos) << key << " in " << first;
+  }
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    EXPECT_LE(chunks[i].data.size(), 4096u);
+    bool last = i + 1 == chunks.size();
+    EXPECT_NE(chunks[i].keys.find(last ? "m=0" : "m=1"), std::string::npos) << i;
+  }
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_EQ(DecodeKittyPng(out, width, height, rgb), 1);
+  ASSERT_EQ(width, 640);
+  ASSERT_EQ(height, 350);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb& want = p.palette[p.pixels[static_cast<size_t>(y) * width + x]];
+      const uint8_t* got = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+      ASSERT_TRUE(got[0] == want.r && got[1] == want.g && got[2] == want.b) << x << "," << y;
+    }
+  }
+}
+
+TEST(KittyTest, PixelsAreSentOnlyWhenTheyChange) {
+  Picture p = MakePicture(640, 480);
+  Fill(p, 10, 10, 600, 11, 7);
+  ShownPicture shown;
+  std::string out;
+  std::string error;
+  CellBox box = Box(0, 8, 64, 24);
+  ASSERT_EQ(BuildFrame(GraphicsForm::Kitty, p, box, 256, shown, out, error), 1) << error;
+  EXPECT_NE(out.find("a=T"), std::string::npos);
+
+  ASSERT_EQ(BuildFrame(GraphicsForm::Kitty, p, box, 256, shown, out, error), 1);
+  EXPECT_EQ(out, "") << "nothing changed";
+
+  CellBox moved = Box(0, 12, 75, 28);
+  ASSERT_EQ(BuildFrame(GraphicsForm::Kitty, p, moved, 256, shown, out, error), 1);
+  EXPECT_EQ(out.find("a=T"), std::string::npos) << "the terminal has the pixels";
+  EXPECT_NE(out.find("a=p"), std::string::npos);
+  EXPECT_NE(out.find("c=75,r=28"), std::string::npos);
+
+  p.pixels[5] = 9;
+  ASSERT_EQ(BuildFrame(GraphicsForm::Kitty, p, moved, 256, shown, out, error), 1);
+  EXPECT_NE(out.find("a=d,d=I"), std::string::npos) << "the old pixels are freed";
+  EXPECT_NE(out.find("a=T"), std::string::npos);
+
+  // Off the screen: the placement goes; the pixels too when leaving.
+  std::string clear = ClearPicture(shown, 100, 30, true);
+  EXPECT_NE(clear.find("a=d,d=I"), std::string::npos);
+  EXPECT_FALSE(shown.valid);
+  ASSERT_EQ(BuildFrame(GraphicsForm::Kitty, p, moved, 256, shown, out, error), 1);
+  EXPECT_NE(out.find("a=T"), std::string::npos) << "sent again after being deleted";
+}
+
+// --- symbols ---------------------------------------------------------------
+
+#if GLY_HAVE_CHAFA
+struct SymbolRow {
+  int row = -1;
+  int col = -1;
+  std::vector<char32_t> cells;
+  std::vector<std::string> sgr;  // the colour settings in the row
+};
+
+// The rows of the symbol form: each begins with its cursor positioning.
+std::vector<SymbolRow> SymbolRows(const std::string& bytes) {
+  std::vector<SymbolRow> rows;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char ch = static_cast<unsigned char>(bytes[i]);
+    if (ch == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      size_t j = i + 2;
+      while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+      std::string params = bytes.substr(i + 2, j - i - 2);
+      if (j < bytes.size() && bytes[j] == 'H') {
+        SymbolRow row;
+        std::sscanf(params.c_str(), "%d;%d", &row.row, &row.col);
+        rows.push_back(row);
+      } else if (j < bytes.size() && bytes[j] == 'm' && !rows.empty()) {
+        rows.back().sgr.push_back(params);
+      }
+      i = j + 1;
+      continue;
+    }
+    int length = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+    char32_t u = length == 1 ? ch : ch & (0x7F >> length);
+    for (int k = 1; k < length && i + k < bytes.size(); ++k) u = u << 6 | (bytes[i + k] & 0x3F);
+    if (!rows.empty()) rows.back().cells.push_back(u);
+    i += static_cast<size_t>(length);
+  }
+  return rows;
+}
+
+// The direct colours named in SGR parameters (38;2;r;g;b and 48;2;r;g;b).
+std::vector<Rgb> DirectColours(const std::string& params) {
+  std::vector<int> numbers;
+  for (size_t at = 0; at <= params.size();) {
+    size_t semi = params.find(';', at);
+    if (semi == std::string::npos) semi = params.size();
+    numbers.push_back(std::atoi(params.substr(at, semi - at).c_str()));
+    at = semi + 1;
+  }
+  std::vector<Rgb> colours;
+  for (size_t k = 0; k + 4 < numbers.size(); ++k) {
+    if ((numbers[k] == 38 || numbers[k] == 48) && numbers[k + 1] == 2) {
+      colours.push_back(Rgb{static_cast<uint8_t>(numbers[k + 2]),
+                            static_cast<uint8_t>(numbers[k + 3]),
+                            static_cast<uint8_t>(numbers[k + 4])});
+      k += 4;
+    }
+  }
+  return colours;
+}
+
+class SymbolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    picture_ = MakePicture(640, 480);
+    picture_.palette[2] = Rgb{0x55, 0xAA, 0x00};
+    Fill(picture_, 0, 0, 160, 480, 1);
+    Fill(picture_, 160, 100, 640, 102, 2);
+    Fill(picture_, 400, 0, 403, 480, 14);
+    Fill(picture_, 500, 300, 640, 480, 12);
+  }
+  Picture picture_;
+};
+
+TEST_F(SymbolsTest, OneCharacterForEachCellOfTheBox) {
+  struct Case {
+    int top, left, cols, rows;
+  } cases[] = {{0, 8, 64, 24}, {3, 0, 20, 7}, {0, 12, 75, 28}, {1, 1, 1, 1}};
+  for (const Case& c : cases) {
+    std::string out;
+    std::string error;
+    ASSERT_EQ(EncodeSymbols(picture_, Box(c.top, c.left, c.cols, c.rows), 1 << 24, out, error), 1)
+        << error;
+    std::vector<SymbolRow> rows = SymbolRows(out);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(c.rows)) << c.cols << "x" << c.rows;
+    for (int r = 0; r < c.rows; ++r) {
+      EXPECT_EQ(rows[r].row, c.top + r + 1);
+      EXPECT_EQ(rows[r].col, c.left + 1);
+      EXPECT_EQ(rows[r].cells.size(), static_cast<size_t>(c.cols)) << "row " << r;
+    }
+  }
+}
+
+TEST_F(SymbolsTest, DirectColoursAreThePalettesOwn) {
+  std::string out;
+  std::string error;
+  ASSERT_EQ(EncodeSymbols(picture_, Box(0, 8, 64, 24), 1 << 24, out, error), 1) << error;
+  std::set<int> used;
+  for (const SymbolRow& row : SymbolRows(out)) {
+    for (const std::string& params : row.sgr) {
+      for (const Rgb& c : DirectColours(params)) {
+        int found = -1;
+        for (int k = 0; k < 16; ++k) {
+          if (Near(c, picture_.palette[k], 0)) found = k;
+        }
+        EXPECT_GE(found, 0) << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        used.insert(found);
+      }
+    }
+  }
+  for (int colour : {1, 2, 14, 12}) EXPECT_TRUE(used.count(colour)) << "colour " << colour;
+}
+
+TEST_F(SymbolsTest, SixteenColourTerminalsGetSixteenColourSequences) {
+  std::string out;
+  std::string error;
+  ASSERT_EQ(EncodeSymbols(picture_, Box(0, 8, 64, 24), 16, out, error), 1) << error;
+  EXPECT_EQ(out.find("38;2;"), std::string::npos);
+  EXPECT_EQ(out.find("48;2;"), std::string::npos);
+  EXPECT_EQ(out.find("38;5;"), std::string::npos);
+  EXPECT_NE(out.find("44"), std::string::npos) << "the blue ground";
+}
+#endif
+
+// --- every form: nothing when nothing changed ------------------------------
+
+TEST(FramesTest, AnUnchangedFrameSendsNoBytes) {
+  for (GraphicsForm form : {GraphicsForm::Sixel, GraphicsForm::Kitty, GraphicsForm::Symbols}) {
+    if (!GraphicsFormBuilt(form)) continue;
+    SCOPED_TRACE(GraphicsFormName(form));
+    Picture p = MakePicture(640, 480);
+    Fill(p, 20, 20, 300, 22, 11);
+    ShownPicture shown;
+    CellBox box = Box(0, 8, 64, 24);
+    std::string out;
+    std::string error;
+    ASSERT_EQ(BuildFrame(form, p, box, 256, shown, out, error), 1) << error;
+    EXPECT_FALSE(out.empty());
+    ASSERT_EQ(BuildFrame(form, p, box, 256, shown, out, error), 1);
+    EXPECT_TRUE(out.empty());
+    p.palette[11] = Rgb{0xFF, 0x00, 0x00};
+    ASSERT_EQ(BuildFrame(form, p, box, 256, shown, out, error), 1);
+    EXPECT_FALSE(out.empty()) << "a palette change is a change";
+    ForgetPicture(shown);
+    ASSERT_EQ(BuildFrame(form, p, box, 256, shown, out, error), 1);
+    EXPECT_FALSE(out.empty()) << "the screen was cleared: all again";
+  }
+}
+
+TEST(FramesTest, ClearingWritesBlanksOverTheBoxOnTheScreen) {
+  struct Case {
+    int term_cols, term_rows, rows, blanks;
+  } cases[] = {{80, 25, 24, 64}, {70, 20, 20, 62}};
+  for (const Case& c : cases) {
+    ShownPicture shown;
+    shown.valid = true;
+    shown.form = GraphicsForm::Sixel;
+    shown.box = Box(0, 8, 64, 24);
+    std::string out = ClearPicture(shown, c.term_cols, c.term_rows, true);
+    EXPECT_FALSE(shown.valid);
+    std::vector<std::string> lines;
+    for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 1)) {
+      size_t h = out.find('H', at);
+      if (h == std::string::npos || out.find('m', at) < h) continue;
+      size_t next = out.find('\033', h);
+      lines.push_back(out.substr(h + 1, next == std::string::npos ? next : next - h - 1));
+    }
+    ASSERT_EQ(lines.size(), static_cast<size_t>(c.rows)) << c.term_cols << "x" << c.term_rows;
+    for (const std::string& line : lines) EXPECT_EQ(line, std::string(c.blanks, ' '));
+    EXPECT_EQ(out.find("_G"), std::string::npos) << "no kitty image to delete";
+  }
+}
+
+// --- the terminal's answers and the choice of form -------------------------
+
+TEST(TerminalRepliesTest, AnswersAreTakenOutOfTheKeys) {
+  struct Case {
+    const char* bytes;
+    bool attributes, sixel;
+    int cell_width, cell_height;
+    const char* rest;
+  } cases[] = {
+      {"\033[?64;1;2;4;6;9;15;18;21;22c", true, true, 0, 0, ""},
+      {"\033[?62;1;2;6c", true, false, 0, 0, ""},
+      {"\033[?1;2c", true, false, 0, 0, ""},
+      {"\033[6;20;10t\033[?65;4c", true, true, 10, 20, ""},
+      {"a\033[A\033[?62;4cb", true, true, 0, 0, "a\033[Ab"},
+      {"\033[?62;4", false, false, 0, 0, "\033[?62;4"},
+      {"\033[4;600;800t\033[?6c", true, false, 0, 0, "\033[4;600;800t"},
+      {"\033[11~x", false, false, 0, 0, "\033[11~x"},
+  };
+  for (const Case& c : cases) {
+    TerminalReplies replies;
+    std::string rest;
+    TakeReplies(c.bytes, replies, rest);
+    std::string shown = c.bytes + 1;
+    EXPECT_EQ(replies.attributes, c.attributes) << shown;
+    EXPECT_EQ(replies.sixel, c.sixel) << shown;
+    EXPECT_EQ(replies.cell_width, c.cell_width) << shown;
+    EXPECT_EQ(replies.cell_height, c.cell_height) << shown;
+    EXPECT_EQ(rest, c.rest) << shown;
+  }
+  EXPECT_EQ(QueryBytes(true), "\033[16t\033[c");
+  EXPECT_EQ(QueryBytes(false), "\033[c");
+}
+
+TEST(ChooseFormTest, OptionThenKittyThenSixelThenSymbols) {
+  TerminalTraits plain;
+  TerminalTraits kitty;
+  kitty.kitty = true;
+  TerminalTraits sixel_env;
+  sixel_env.sixel = true;
+  TerminalReplies none;
+  TerminalReplies sixel_reply;
+  sixel_reply.attributes = true;
+  sixel_reply.sixel = true;
+  struct Case {
+    const char* option;
+    const TerminalTraits& traits;
+    const TerminalReplies& replies;
+    GraphicsForm expected;
+  } cases[] = {
+      {"", plain, none, GraphicsForm::Symbols},
+      {"", kitty, sixel_reply, GraphicsForm::Kitty},
+      {"", plain, sixel_reply, GraphicsForm::Sixel},
+      {"", sixel_env, none, GraphicsForm::Sixel},
+      {"symbols", kitty, sixel_reply, GraphicsForm::Symbols},
+      {"sixel", plain, none, GraphicsForm::Sixel},
+      {"kitty", plain, none, GraphicsForm::Kitty},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseGraphicsForm(c.option, c.traits, c.replies), BuiltGraphicsForm(c.expected))
+        << "'" << c.option << "'";
+  }
+}
+
+TEST(ChooseFormTest, FormsMissingFromTheBuildFallBack) {
+  EXPECT_EQ(BuiltGraphicsForm(GraphicsForm::Kitty), GraphicsForm::Kitty);
+  GraphicsForm symbols =
+      GraphicsFormBuilt(GraphicsForm::Symbols) ? GraphicsForm::Symbols : GraphicsForm::Text;
+  EXPECT_EQ(BuiltGraphicsForm(GraphicsForm::Symbols), symbols);
+  EXPECT_EQ(BuiltGraphicsForm(GraphicsForm::Sixel),
+            GraphicsFormBuilt(GraphicsForm::Sixel) ? GraphicsForm::Sixel : symbols);
+}
+
+TEST(TraitsTest, TheEnvironmentNamesKittyAndTheColours) {
+  struct Case {
+    std::vector<const char*> env;
+    bool kitty;
+    int colours;  // 0: not checked (chafa's database decides)
+  } cases[] = {
+      {{"TERM=xterm-kitty"}, true, 0},
+      {{"TERM=xterm-256color", "KITTY_WINDOW_ID=3"}, true, 0},
+      {{"TERM=xterm-256color", "COLORTERM=truecolor"}, false, 1 << 24},
+      {{"TERM=linux"}, false, 16},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> env;
+    for (const char* entry : c.env) env.push_back(const_cast<char*>(entry));
+    env.push_back(nullptr);
+    TerminalTraits traits = TraitsFromEnvironment(env.data());
+    EXPECT_EQ(traits.kitty, c.kitty) << c.env[0];
+    if (c.colours) {
+      EXPECT_EQ(traits.colours, c.colours) << c.env[0];
+    }
+    EXPECT_FALSE(traits.sixel && std::strcmp(c.env[0], "TERM=linux") == 0);
+  }
+#if GLY_HAVE_CHAFA
+  char foot[] = "TERM=foot";
+  char* env[] = {foot, nullptr};
+  EXPECT_TRUE(TraitsFromEnvironment(env).sixel) << "chafa knows foot has sixel";
+#endif
+}
+
+}  // namespace
