@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program in a real terminal: glymorph runs in an 80 x 25 tmux pane under
 # an interactive shell. Its main screen must show the banner's double frame,
-# the rule and the hot-key bar in their colours; Esc and Enter on the exit
+# the rule and the hot-key bar in their colours; F2 must show the View page
+# as Unicode symbols and give the text screen back; Esc and Enter on the exit
 # question must give the terminal back as it was and leave "Normal
 # Termination" on it.
 #
@@ -48,7 +49,7 @@ wait_for() {
 
 tm new-session -d -s gly -x 80 -y 25 "env -i PATH=$PATH HOME=$work TERM=xterm-256color LC_ALL=C.UTF-8 bash --norc --noprofile -i" ||
   fail "tmux did not start"
-tm send-keys -t gly -l "cd $work; stty -g >before; $(printf %q "$prog"); echo; stty -g >after; echo DONE"
+tm send-keys -t gly -l "cd $work; stty -g >before; $(printf %q "$prog") --graphics=symbols; echo; stty -g >after; echo DONE"
 tm send-keys -t gly Enter
 
 wait_for "GLYMORPH   Version 4\.05" "the banner did not appear"
@@ -59,6 +60,15 @@ wait_for "^F1=Help F2=View F3=Main F4=StoreAll F5=Directory Esc=Backup Arrows=Mo
 # The hot-key bar is black on light grey (attribute 112): some escape must set
 # a background colour on the pane.
 wait_for $'\e\\[[0-9;]*4[0-7][0-9;]*mF1=Help' "the hot-key bar is not coloured" -e
+
+# F2: the View page as Unicode symbols, its heading kept readable as text;
+# any key brings the text screen back.
+tm send-keys -t gly F2
+wait_for "Symbols 32 to 63" "no View page heading"
+wait_for "[▀▄█▌▐▖▗▘▝▚▞▙▛▜▟]" "the View page shows no picture"
+tm send-keys -t gly x
+wait_for "^F1=Help F2=View F3=Main F4=StoreAll F5=Directory Esc=Backup Arrows=Move pointer" "no text screen after View"
+wait_for "GLYMORPH   Version 4\.05" "the banner did not come back after View"
 
 tm send-keys -t gly Escape
 wait_for "Exit GLYMORPH\? Yes" "no exit question"
