@@ -104,9 +104,18 @@ int ERRMSG(const char* format, ...) {
   va_list args;
   va_start(args, format);
   if (g_messages.non_interactive) {
-    std::vsnprintf(g_form.answer, sizeof g_form.answer, format, args);
+    // The answer buffer holds what fits; the last line gets the whole text.
+    va_list copy;
+    va_copy(copy, args);
+    std::vsnprintf(g_form.answer, sizeof g_form.answer, format, copy);
+    va_end(copy);
+    int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    FATAL("%s", g_form.answer);
+    va_start(args, format);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    FATAL("%s", text.c_str());
   }
   // A key typed ahead must not answer a message the user has not seen.
   PushBackKey(0);

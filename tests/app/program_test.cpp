@@ -111,6 +111,13 @@ TEST_F(Program, StartUpErrorsAreFatal) {
   }
 }
 
+TEST_F(Program, ALongFatalTextIsPrintedWhole) {
+  std::string arg = "/" + std::string(150, 'z') + "=1";
+  Result r = Run("", arg);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "Fatal error - Invalid argument - " + arg);
+}
+
 TEST_F(Program, CommandFileErrorsNameTheLine) {
   WriteFile(bin_ / "glymorph.cmd", "! settings\nco1=9\n\nco2 112\n");
   Result r = Run("", "");
