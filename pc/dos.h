@@ -24,6 +24,9 @@ std::string DosHostPath(const char* name);
 
 // fopen on the mapped name; modes as fopen's ("rb", "wb", "r", "w", "a"...).
 FILE* DosOpen(const char* name, const char* mode);
+// 1 when `name` could be created or replaced as a file: it names a file
+// (not a directory), and an existing one may be written.
+int DosCanCreate(const char* name);
 // 1 when done, 0 when the system refused.
 int DosDelete(const char* name);
 // Renames `from` to `to`, replacing `to` when it exists. 1 when done, else 0.

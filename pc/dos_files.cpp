@@ -176,7 +176,25 @@ std::string DosHostPath(const char* name) {
 }
 
 FILE* DosOpen(const char* name, const char* mode) {
-  return std::fopen(DosHostPath(name).c_str(), mode);
+  FILE* file = std::fopen(DosHostPath(name).c_str(), mode);
+  // DOS cannot open a directory as a file; Linux can, for reading.
+  struct stat st;
+  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
+int DosCanCreate(const char* name) {
+  if (!name || !name[0] || DosIsSeparator(name[std::strlen(name) - 1])) return 0;
+  std::string path = DosHostPath(name);
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    return S_ISREG(st.st_mode) && access(path.c_str(), W_OK) == 0;
+  }
+  return 1;
 }
 
 int DosDelete(const char* name) {

@@ -139,6 +139,12 @@ int ReadLinePiece(FILE* file, char* line) {
     if (n == kLineLimit) {
       // A line end right after the limit still ends this line.
       ch = std::fgetc(file);
+      if (ch == '\r') {
+        // CR LF is one line end, as a DOS text read takes it.
+        int next = std::fgetc(file);
+        if (next == '\n') break;
+        if (next != EOF) std::ungetc(next, file);
+      }
       if (ch != '\n' && ch != EOF) std::ungetc(ch, file);
       break;
     }

@@ -374,8 +374,8 @@ int SAVEINFILE(int index) {
   // The new file takes the old one's place, so it takes its mode too.
   fchmod(fileno(out), st.st_mode & 07777);
   if (!OPENSTAT()) {
+    // As the DOS program did, the empty temporary file stays.
     std::fclose(out);
-    DosDelete(temp_name.c_str());
     std::fclose(in);
     return 0;
   }

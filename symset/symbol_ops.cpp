@@ -12,6 +12,11 @@
 
 namespace {
 
+long ReadSetBytes(FILE* file, void* buffer, size_t size) {
+  SymbolFileReader read = g_symbol_file_read ? g_symbol_file_read : ReadSymbolFile;
+  return read(file, buffer, size);
+}
+
 int16_t CloseAndReport(FILE* file, const char* text) {
   std::fclose(file);
   ERRMSG("%s", text);
@@ -41,7 +46,7 @@ int16_t EXTRACT(const char* set_name, int from, int to) {
     return -1;
   }
   char signature[3];
-  long got = g_symbol_file_read(file, signature, sizeof signature);
+  long got = ReadSetBytes(file, signature, sizeof signature);
   if (got != 3 || std::memcmp(signature, "SYM", 3) != 0) {
     std::fclose(file);
     ERRMSG("%s is not a valid symbol file", set_name);
@@ -49,7 +54,7 @@ int16_t EXTRACT(const char* set_name, int from, int to) {
   }
   for (;;) {
     uint8_t header[4];
-    got = g_symbol_file_read(file, header, sizeof header);
+    got = ReadSetBytes(file, header, sizeof header);
     if (got == 0) return CloseAndReport(file, "Symbol not found");
     if (got == -1) return CloseAndReport(file, "Error on reading file");
     if (got != 4) return CloseAndReport(file, "Unknown read error #3");
@@ -76,7 +81,7 @@ int16_t EXTRACT(const char* set_name, int from, int to) {
         NOMEM("EXTRACT");
         return 0;
       }
-      got = g_symbol_file_read(file, records, size);
+      got = ReadSetBytes(file, records, size);
       if (got != static_cast<long>(size)) {
         HeapFree(records);
         if (got > 0) return CloseAndReport(file, "Too few records read");
@@ -90,8 +95,9 @@ int16_t EXTRACT(const char* set_name, int from, int to) {
       if (!records) {
         records = static_cast<SymbolRecord*>(HeapAlloc(sizeof(SymbolRecord)));
         if (!records) {
+          // The symbol was found: it stays header-only, and that is done.
           NOMEM("EXTRACT");
-          return 0;
+          return 1;
         }
       }
       g_symbols.slots[to].records = records;

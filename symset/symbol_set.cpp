@@ -196,6 +196,10 @@ int16_t OPENSYM(const char* name) {
 int SaveSymbolSet(const char* name) {
   char full[kFullPathSize];
   ResolveDataPath(full, name);
+  if (!DosCanCreate(full)) {
+    ERRMSG("Unable to open %s", full);
+    return 0;
+  }
   // The temporary file goes beside the target, so that the rename stays
   // within one file system.
   size_t dir_length = 0;

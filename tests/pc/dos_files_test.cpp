@@ -149,6 +149,21 @@ TEST_F(DosFilesTest, OpenCreatesAsSpelledUnderExistingDirectories) {
   EXPECT_EQ(DosOpen("NODIR/X.SYM", "wb"), nullptr);
 }
 
+TEST_F(DosFilesTest, DirectoriesAreNoFiles) {
+  std::filesystem::create_directory(dir_ + "/sub");
+  Write(dir_ + "/sub/file", "x");
+  EXPECT_EQ(DosOpen((dir_ + "/SUB").c_str(), "rb"), nullptr);
+  struct Case {
+    std::string name;
+    int can_create;
+  };
+  const Case cases[] = {
+      {dir_ + "/SUB/FILE", 1},  // an existing file, in any case
+      {dir_ + "/sub/new.sym", 1}, {dir_ + "/sub", 0}, {dir_ + "/sub/", 0}, {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosCanCreate(c.name.c_str()), c.can_create) << c.name;
+}
+
 TEST_F(DosFilesTest, DeleteRemovesTheFileOfAnyCase) {
   Write("sub/old.sym", "x");
   EXPECT_EQ(DosDelete("SUB\\OLD.SYM"), 1);

@@ -71,6 +71,13 @@ TEST_F(OpenSymTest, MissingFileIsReportedWithTheFullPath) {
   EXPECT_EQ(Messages(), Texts({"ERROR - Unable to open " + dir_ + "/NONE.SYM"}));
 }
 
+TEST_F(OpenSymTest, ADirectoryCannotBeOpened) {
+  std::filesystem::create_directory(Path("DIR.SYM"));
+  ExpectMessages(1);
+  EXPECT_EQ(OPENSYM("DIR.SYM"), -1);
+  EXPECT_EQ(Messages(), Texts({"ERROR - Unable to open " + dir_ + "/DIR.SYM"}));
+}
+
 TEST_F(OpenSymTest, FileIsFoundWhateverTheCaseOfItsName) {
   Write("demo.sym", "SYM" + Entry(65, 0, 4, {}));
   ExpectMessages(0);

@@ -113,13 +113,13 @@ TEST_F(SaveSymTest, MissingDirectoryIsReportedWithTheFullPath) {
 }
 
 // The rename is the last step; when it fails the target is as it was.
-TEST_F(SaveSymTest, FailedRenameRemovesTheTemporaryFile) {
+TEST_F(SaveSymTest, ANameThatIsNoFileCannotBeOpened) {
   Define(65, 0, 4, {});
   std::filesystem::create_directory(Path("OUT.SYM"));
   Write("OUT.SYM/keep", "x");
   ExpectMessages(1);
   EXPECT_EQ(SaveSymbolSet("OUT.SYM"), 0);
-  EXPECT_EQ(Messages(), Texts({"ERROR - Write error or disk full"}));
+  EXPECT_EQ(Messages(), Texts({"ERROR - Unable to open " + Path("OUT.SYM")}));
   EXPECT_EQ(Names(), (std::set<std::string>{"OUT.SYM"}));
   EXPECT_EQ(Read("OUT.SYM/keep"), "x");
 }
