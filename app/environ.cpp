@@ -102,7 +102,10 @@ void StorePath(const char* answer) {
 
 void RunDataPath() {
   RunForm(g_path_form, 1, kPathWindow, kHelpDataPath, [](int index) {
-    if (GS(g_path_form, index, kPathWindow.top, kPathWindow.left) == 0) StorePath(g_form.answer);
+    // After Esc the answer buffer holds the text unchanged; it is stored all
+    // the same, so the path's rule applies to a path from a command file too.
+    GS(g_path_form, index, kPathWindow.top, kPathWindow.left);
+    StorePath(g_form.answer);
   });
 }
 
@@ -352,7 +355,11 @@ void RunViewColor() {
     current = FORM(g_pen_form, current, 1, kPenWindow.top, kPenWindow.left, kPenWindow.bottom,
                    kPenWindow.right);
     if (current == -1) return;
-    if (GS(g_pen_form, current, kPenWindow.top, kPenWindow.left) == 0) SetPens(g_form.answer);
+    if (GS(g_pen_form, current, kPenWindow.top, kPenWindow.left) == 0) {
+      SetPens(g_form.answer);
+      // The form shows the palette as now set and stays open: only Esc ends it.
+      PushBackKey(0);
+    }
   }
 }
 

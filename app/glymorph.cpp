@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/file_names.h"
 #include "app/environ.h"
+#include "app/file_names.h"
 #include "app/main_actions.h"
 #include "app/main_menu.h"
 #include "editor/view.h"
@@ -30,6 +30,11 @@ namespace {
 
 std::jmp_buf g_recovery;
 bool g_recovery_set = false;
+// The entry routine's own state; kept outside it because the recovery point
+// returns into it.
+int set_loaded = 0;
+int loop_ran = 0;
+int current = 0;
 
 // F3 outside every form: back to the main menu, which draws itself again.
 void ReturnToMainMenu() {
@@ -45,7 +50,9 @@ void SaveSettingOfFormItem(OptionRecord* records, int index, int one) {
 }
 
 // F2 from anywhere hot keys are live: the View screen from the first page.
-void ViewAllSymbols() { ViewSymbols(32); }
+void ViewAllSymbols() {
+  ViewSymbols(32);
+}
 
 // Copies at most capacity - 1 characters and terminates.
 void CopyBounded(char* out, const char* text, size_t capacity) {
@@ -137,20 +144,21 @@ void ResetProgramState() {
   CloseHelpLibrary();
   g_startup = StartupState{};
   g_recovery_set = false;
+  set_loaded = 0;
+  loop_ran = 0;
+  current = 0;
 }
 
 void GlymorphMain(int argc, char** argv) {
   ResetProgramState();
   std::signal(SIGINT, SIG_IGN);
   InitMessages();
+  DosSetCloseHandler([] { FATAL("%s", ""); });
   g_graphics_message_row = GraphicsMessageRow;
   DetectDisplay();
   ClearSymbolTable();
   ReadCommandLine(argc, argv);
 
-  static int set_loaded = 0;
-  static int loop_ran = 0;
-  static int current = 0;
   if (g_symbols.input_name[0] != '\0') {
     DeleteAllSymbols();
     // A batch run has nobody to answer an error box: a set that cannot be

@@ -218,11 +218,11 @@ TEST_F(Environ, DataPathThatCannotTakeItsSeparatorIsRefused) {
   ExpectShows(Snap("refused"), 22, 2, "ERROR - Path too long");
 }
 
-TEST_F(Environ, EscInTheDataPathFieldKeepsThePath) {
+TEST_F(Environ, EscInTheDataPathFieldStoresTheTextAsItWasByTheRule) {
   Start("dsets<Esc><Esc><Esc>");
   std::snprintf(g_data_path, sizeof g_data_path, "%s", "old");
   RunEnviron();
-  EXPECT_STREQ(g_data_path, "old");
+  EXPECT_STREQ(g_data_path, "old/") << "typing is undone, the path's rule applies";
 }
 
 // --- ScreenType --------------------------------------------------------------------------
@@ -488,7 +488,8 @@ TEST_P(PenColours, TypedNumbersBecomeThePensOrNothingChanges) {
   const PenCase& c = GetParam();
   std::string keys = "v" + kClear + c.typed + "<Enter>";
   if (*c.message) keys += "<Snap:message><Space><Esc>";
-  Start(keys + "<Esc>", c.adapter);
+  // After an edit the dialog stays open: Esc ends it, another the Environ bar.
+  Start(keys + "<Esc><Esc>", c.adapter);
   RunEnviron();
   EXPECT_EQ(Palette(), c.palette);
   if (*c.message) ExpectShows(Snap("message"), 22, 2, c.message);
@@ -546,6 +547,22 @@ TEST_F(Program, EnvironDataPathIsUsedForTheNextInput) {
   ASSERT_GE(rows.size(), 26u);
   EXPECT_EQ(rows[1 + 3].substr(0, 35), "         Input symbol set: JOIN.SYM");
   EXPECT_EQ(rows[1 + 4].substr(0, 29), "Number of Current Symbols: 10");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Environ, ViewColorStaysOpenAfterAnEditUntilEsc) {
+  Start("v" + kClear + "1,2,3<Enter><Snap:still><Esc><Snap:bar><Esc>");
+  DetectDisplay();
+  RunEnviron();
+  std::string still = ReadSnapshot("still");
+  std::string bar = ReadSnapshot("bar");
+  EXPECT_NE(still.find("Color value for pens 1 through 15:"), std::string::npos);
+  EXPECT_EQ(bar.find("Color value for pens 1 through 15:"), std::string::npos);
+  EXPECT_EQ(g_pen_palette[1], 1);
+  EXPECT_EQ(g_pen_palette[3], 3);
 }
 
 }  // namespace
