@@ -80,3 +80,10 @@ size_t HeapInUse();
 void DosShutdownDisplay();
 // Ends the process with `code` after DosShutdownDisplay and a flush of stdout.
 [[noreturn]] void DosExit(int code);
+
+// Closing the presenter's window: the program registers how it ends when the
+// user closes it (as its own exit would); DosRequestClose runs that handler,
+// and ends with DosExit(0) when there is none or it returns. A reset of the
+// machine forgets the handler.
+void DosSetCloseHandler(void (*handler)());
+[[noreturn]] void DosRequestClose();

@@ -1,5 +1,6 @@
 // The machine as a whole: software interrupts through the vector table, the
-// port bus, the interrupt flag, reset and the presenter that shows it.
+// port bus, the interrupt flag, reset, the presenter that shows it, and the
+// end of the process (with the close request of a presenter's window).
 //
 // Interrupts with a BIOS or DOS entry at reset:
 //   10h video BIOS, 16h keyboard BIOS, 1Ah clock BIOS.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "pc/devices.h"
+#include "pc/dos.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ Presenter* g_presenter = nullptr;
 bool g_tracing = false;
 std::vector<PortEvent> g_trace;
 bool g_shut_down = false;
+void (*g_close_handler)() = nullptr;
 
 void IretHandler(REGS&, void*) {}
 
@@ -102,6 +105,7 @@ void PcReset(Adapter adapter) {
   g_tracing = false;
   g_trace.clear();
   g_shut_down = false;
+  g_close_handler = nullptr;
   VideoReset(adapter);
   KeyboardReset();
   ClockReset();
@@ -139,4 +143,14 @@ void DosExit(int code) {
   DosShutdownDisplay();
   std::fflush(stdout);
   std::exit(code);
+}
+
+void DosSetCloseHandler(void (*handler)()) { g_close_handler = handler; }
+
+void DosRequestClose() {
+  // Taken first: a handler that closes again must not run twice.
+  void (*handler)() = g_close_handler;
+  g_close_handler = nullptr;
+  if (handler) handler();
+  DosExit(0);
 }
