@@ -16,6 +16,7 @@
 #include "app/file_names.h"
 #include "app/main_actions.h"
 #include "app/main_menu.h"
+#include "editor/frame.h"
 #include "editor/view.h"
 #include "graphics/graphics.h"
 #include "help/help.h"
@@ -140,6 +141,7 @@ void ResetProgramState() {
   ResetSettings();
   ResetActions();
   ResetGraphics();
+  ResetFrame();
   ResetStoreAll();
   CloseHelpLibrary();
   g_startup = StartupState{};

@@ -88,10 +88,8 @@ int ListFiles(const char* search) {
 
 void DIR(const char* mask) {
   SaveCursor();
-  uint16_t attr = g_screen.current_attr;
   SetAttr(co3);
   if (!OpenWindow(kTop, kLeft, kBottom, kRight)) {
-    SetAttr(attr);
     NOMEM("DIR");
     return;
   }
@@ -137,7 +135,6 @@ void DIR(const char* mask) {
   }
 
   CloseWindow();
-  SetAttr(attr);
   RestoreCursor();
   g_keyboard.hot_keys = 1;
 }

@@ -189,9 +189,11 @@ int GetVideoMode() {
 }
 
 void SetVideoMode(int mode) {
+  // The argument goes to the BIOS whole: the mode in AL, and its high byte
+  // (0 for every mode the program names) as the service number in AH.
   REGS regs{};
-  regs.h.al = Low(mode);
-  VideoCall(0x00, regs);
+  regs.x.ax = static_cast<uint16_t>(mode);
+  Int86(0x10, &regs, &regs);
 }
 
 int IsMonoMode() {

@@ -110,7 +110,7 @@ TEST_F(DirectoryTest, ThirtyThreeFilesGiveAFullPageAndASecondOne) {
   EXPECT_EQ(SnapText("page2", 8, 21, 13), "Directory of ");
 
   EXPECT_EQ(TakePicture(), before);
-  EXPECT_EQ(g_screen.current_attr, kCo2);
+  EXPECT_EQ(g_screen.current_attr, kCo1) << "the listing's text colour stays current";
   EXPECT_EQ(g_keyboard.hot_keys, 1);
   EXPECT_EQ(g_keyboard.pending_key, 0) << "the Enter that ended the mask is not passed on";
   EXPECT_EQ(OpenWindowCount(), 0);
