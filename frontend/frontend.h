@@ -18,6 +18,7 @@ struct PlatformOptions {
   bool self_test = false;  // show the machine's self-test screen instead of the program
   bool help = false;
   bool version = false;
+  std::string window_dump;  // PNG file of the window's picture at each key wait; empty: none
 };
 
 // Takes the GNU-style platform options (--name=value, --name value, --help,

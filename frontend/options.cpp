@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* kValueOptions[] = {"screen", "graphics", "adapter",
-                                         "keys",   "snap-dir", "heap"};
+constexpr const char* kValueOptions[] = {"screen",   "graphics", "adapter",    "keys",
+                                         "snap-dir", "heap",     "window-dump"};
 
 bool TakesValue(const std::string& name) {
   for (const char* option : kValueOptions) {
@@ -42,6 +42,8 @@ int SetOption(const std::string& name, const std::string& value, PlatformOptions
     options.keys_file = value;
   } else if (name == "snap-dir") {
     options.snap_dir = value;
+  } else if (name == "window-dump") {
+    options.window_dump = value;
   } else if (name == "heap") {
     char* end = nullptr;
     errno = 0;
@@ -104,8 +106,9 @@ int TakePlatformOptions(int& argc, char** argv, PlatformOptions& options, std::s
 const char* PlatformOptionsHelp() {
   return "Platform options (before or among the program's own arguments):\n"
          "  --screen=terminal|window|none  how the PC's display is shown (default: terminal\n"
-         "                                 when standard input and output are terminals,\n"
-         "                                 else none)\n"
+         "                                 when standard input and output are terminals;\n"
+         "                                 window when neither is and there is a graphical\n"
+         "                                 display (DISPLAY or WAYLAND_DISPLAY); else none)\n"
          "  --graphics=sixel|kitty|symbols how the terminal shows graphics screens (default:\n"
          "                                 kitty or sixel when the terminal has it, else\n"
          "                                 symbols)\n"
@@ -113,6 +116,8 @@ const char* PlatformOptionsHelp() {
          "                                 the display adapter of the emulated PC (vga)\n"
          "  --keys=FILE                    key script typed by --screen=none\n"
          "  --snap-dir=DIR                 where --screen=none writes snapshots (.)\n"
+         "  --window-dump=FILE             --screen=window writes the picture it shows to\n"
+         "                                 FILE (PNG) whenever the program waits for a key\n"
          "  --heap=BYTES                   limit the program's memory (default: none)\n"
          "  --self-test                    show the emulated PC's self-test screen: the\n"
          "                                 code page, the colours and each key's code\n"

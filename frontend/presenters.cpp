@@ -10,11 +10,22 @@
 #ifdef GLY_HAVE_TERMINAL
 #include "frontend/terminal/terminal.h"
 #endif
+#if GLY_HAVE_WINDOW
+#include "frontend/window/window.h"
+#endif
 
 namespace {
 
 std::unique_ptr<Presenter> g_presenter;
 bool g_exit_hook = false;
+
+int DisplayPresent() {
+#if GLY_HAVE_WINDOW
+  return WindowDisplayPresent();
+#else
+  return 0;
+#endif
+}
 
 }  // namespace
 
@@ -22,7 +33,18 @@ int StartPlatform(const PlatformOptions& options, std::string& error) {
   PcReset(options.adapter);
   HeapSetLimit(options.heap_limit);
   std::string screen = options.screen;
-  if (screen.empty()) screen = isatty(0) && isatty(1) ? "terminal" : "none";
+  if (screen.empty()) {
+    // Started from a desktop's launcher: no terminal at all, but a display.
+    bool tty_in = isatty(0);
+    bool tty_out = isatty(1);
+    if (tty_in && tty_out) {
+      screen = "terminal";
+    } else if (!tty_in && !tty_out && GLY_HAVE_WINDOW && DisplayPresent()) {
+      screen = "window";
+    } else {
+      screen = "none";
+    }
+  }
   Presenter* presenter = nullptr;
   if (screen == "none") {
     presenter = MakeHeadlessPresenter(options, error);
@@ -33,7 +55,11 @@ int StartPlatform(const PlatformOptions& options, std::string& error) {
     error = "this build has no terminal presenter (ncursesw was not found)";
 #endif
   } else {
-    error = "this build has no window presenter";
+#if GLY_HAVE_WINDOW
+    presenter = MakeWindowPresenter(options, error);
+#else
+    error = "this build has no window presenter (SDL2 was not found)";
+#endif
   }
   if (!presenter) return 0;
   g_presenter.reset(presenter);

@@ -1,0 +1,91 @@
+// Which presenter runs without --screen: the terminal when standard input
+// and output are terminals, the window when neither is and a graphical
+// display is there (a start from a desktop's launcher), else none; and the
+// option that names the window's picture file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "frontend/frontend.h"
+
+namespace {
+
+// Each case runs in a process of its own, with the standard streams and the
+// environment it needs; it prints what StartPlatform said and ends with 0
+// when a presenter started.
+class PresenterChoice : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+int Redirect(int fd, int to) {
+  if (to < 0 || dup2(to, fd) < 0) return 0;
+  return 1;
+}
+
+// A terminal for standard input: the far side of a new pseudo-terminal.
+int Terminal() {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
+  const char* name = ptsname(master);
+  return name ? open(name, O_RDWR | O_NOCTTY) : -1;
+}
+
+[[noreturn]] void Start(bool terminal_in, const char* display) {
+  int null = open("/dev/null", O_RDWR);
+  if (!Redirect(0, terminal_in ? Terminal() : null) || !Redirect(1, null)) std::_Exit(9);
+  unsetenv("WAYLAND_DISPLAY");
+  if (display) {
+    setenv("DISPLAY", display, 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+  // Only X11 is tried, so that no other video device of this machine opens.
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  PlatformOptions options;
+  std::string error;
+  int started = StartPlatform(options, error);
+  std::fprintf(stderr, "[%s]\n", error.c_str());
+  std::_Exit(started ? 0 : 5);
+}
+
+TEST_F(PresenterChoice, NoTerminalNoDisplayRunsHeadless) {
+  EXPECT_EXIT(Start(false, nullptr), ::testing::ExitedWithCode(0), "\\[\\]");
+}
+
+#if GLY_HAVE_WINDOW
+TEST_F(PresenterChoice, NoTerminalButADisplayOpensTheWindow) {
+  // The display does not exist: the window presenter was chosen and says so.
+  EXPECT_EXIT(Start(false, ":9999"), ::testing::ExitedWithCode(5), "cannot open a window");
+}
+#endif
+
+TEST_F(PresenterChoice, InputFromATerminalWithOutputElsewhereRunsHeadless) {
+  EXPECT_EXIT(Start(true, ":9999"), ::testing::ExitedWithCode(0), "\\[\\]");
+}
+
+TEST(WindowDumpOption, NamesTheFileAndLeavesTheProgramsArguments) {
+  char prog[] = "glymorph";
+  char dump[] = "--window-dump=shown.png";
+  char set[] = "DEMO";
+  char* argv[] = {prog, dump, set, nullptr};
+  int argc = 3;
+  PlatformOptions options;
+  std::string error;
+  ASSERT_TRUE(TakePlatformOptions(argc, argv, options, error)) << error;
+  EXPECT_EQ(options.window_dump, "shown.png");
+  ASSERT_EQ(argc, 2);
+  EXPECT_STREQ(argv[1], "DEMO");
+  char bare[] = "--window-dump";
+  char* alone[] = {prog, bare, nullptr};
+  argc = 2;
+  PlatformOptions other;
+  EXPECT_FALSE(TakePlatformOptions(argc, alone, other, error));
+  EXPECT_NE(error.find("--window-dump"), std::string::npos) << error;
+}
+
+}  // namespace
