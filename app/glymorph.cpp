@@ -63,8 +63,13 @@ void CopyBounded(char* out, const char* text, size_t capacity) {
   out[n] = '\0';
 }
 
+// Options begin with '/' or '-'. On Linux an absolute path begins with '/'
+// too: an argument with no '=' and a further '/' is a set name, as a file
+// manager passes it, while "/co1" stays an option without its '='.
 bool IsOption(const char* arg) {
-  return arg[0] == '/' || arg[0] == '-';
+  if (arg[0] == '-') return true;
+  if (arg[0] != '/') return false;
+  return std::strchr(arg, '=') != nullptr || std::strchr(arg + 1, '/') == nullptr;
 }
 
 bool IsCmdOption(const char* arg) {

@@ -50,6 +50,13 @@ TEST_F(CommandLine, SettingsTakeSlashOrDashAndKeysInAnyCase) {
   EXPECT_STREQ(g_symbols.output_name, "OUT.X") << "an inname makes the first set the output";
 }
 
+TEST_F(CommandLine, AnAbsolutePathIsASetNameAndASlashWordAnOption) {
+  Read({"/home/user/sets/demo", "/tmp/out.sym"});
+  EXPECT_STREQ(g_symbols.input_name, "/HOME/USER/SETS/DEMO.SYM");
+  EXPECT_STREQ(g_symbols.output_name, "/TMP/OUT.SYM");
+  EXPECT_EXIT(Read({"/co1"}), ::testing::ExitedWithCode(1), "");
+}
+
 TEST_F(CommandLine, LaterSettingsWin) {
   Read({"/co1=3", "-co1=4"});
   EXPECT_EQ(co1, 4);
