@@ -34,14 +34,16 @@ struct AdapterEntry {
   const char* name;
 };
 constexpr AdapterEntry kAdapterNames[] = {
-    {Adapter::Vga, "vga"},           {Adapter::Ega, "ega"},   {Adapter::Ega64, "ega64"},
-    {Adapter::EgaMono, "egamono"},   {Adapter::Cga, "cga"},   {Adapter::Hercules, "hercules"},
+    {Adapter::Vga, "vga"},         {Adapter::Ega, "ega"}, {Adapter::Ega64, "ega64"},
+    {Adapter::EgaMono, "egamono"}, {Adapter::Cga, "cga"}, {Adapter::Hercules, "hercules"},
     {Adapter::Mono, "mono"},
 };
 
 }  // namespace
 
-int Int86(int number, const REGS* in, REGS* out) { return Int86x(number, in, out, nullptr); }
+int Int86(int number, const REGS* in, REGS* out) {
+  return Int86x(number, in, out, nullptr);
+}
 
 int Int86x(int number, const REGS* in, REGS* out, void* far_buffer) {
   REGS regs = *in;
@@ -68,11 +70,19 @@ void OutW(uint16_t port, uint16_t value) {
   Out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
 
-void DisableInterrupts() { g_interrupts_enabled = false; }
-void EnableInterrupts() { g_interrupts_enabled = true; }
-bool InterruptsEnabled() { return g_interrupts_enabled; }
+void DisableInterrupts() {
+  g_interrupts_enabled = false;
+}
+void EnableInterrupts() {
+  g_interrupts_enabled = true;
+}
+bool InterruptsEnabled() {
+  return g_interrupts_enabled;
+}
 
-InterruptVector DosGetVect(int number) { return g_vectors[number & 0xFF]; }
+InterruptVector DosGetVect(int number) {
+  return g_vectors[number & 0xFF];
+}
 void DosSetVect(int number, InterruptVector vector) {
   g_vectors[number & 0xFF] = vector ? vector : IretHandler;
 }
@@ -113,13 +123,17 @@ void PcReset(Adapter adapter) {
   HeapReset();
 }
 
-Adapter PcAdapter() { return g_adapter; }
+Adapter PcAdapter() {
+  return g_adapter;
+}
 
 void AttachPresenter(Presenter* presenter) {
   g_presenter = presenter;
   g_shut_down = false;
 }
-Presenter* AttachedPresenter() { return g_presenter; }
+Presenter* AttachedPresenter() {
+  return g_presenter;
+}
 
 void PortTraceStart() {
   g_trace.clear();
@@ -145,7 +159,9 @@ void DosExit(int code) {
   std::exit(code);
 }
 
-void DosSetCloseHandler(void (*handler)()) { g_close_handler = handler; }
+void DosSetCloseHandler(void (*handler)()) {
+  g_close_handler = handler;
+}
 
 void DosRequestClose() {
   // Taken first: a handler that closes again must not run twice.

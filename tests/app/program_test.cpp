@@ -59,10 +59,10 @@ TEST_F(Program, F3InTheExitQuestionClosesItAndRedrawsTheMainScreenWithThePanel) 
 }
 
 TEST_F(Program, HotKeysOpenTheirScreensAndGiveTheMainScreenBack) {
-  Result r = Run(
-      "<F1><Snap:help><Esc><F2><Snap:view>x<F4><Snap:store><Esc><F5><Esc><Snap:dir><Esc>"
-      "<Snap:main><Esc><Enter>",
-      "");
+  Result r =
+      Run("<F1><Snap:help><Esc><F2><Snap:view>x<F4><Snap:store><Esc><F5><Esc><Snap:dir><Esc>"
+          "<Snap:main><Esc><Enter>",
+          "");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Lines(Snap("help"))[1].rfind("[Help System]", 0), 0u);
   EXPECT_EQ(Lines(Snap("view"))[0].rfind("mode 12 ", 0), 0u) << "VGA graphics for View";
