@@ -18,32 +18,11 @@
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
+#include "tests/editor/line_recorder.h"
 #include "tests/support/harness.h"
 #include "ui/ui.h"
 
 namespace {
-
-// One segment as the driver got it, with the pen it was drawn in.
-struct Line {
-  int x1, y1, x2, y2, pen;
-  bool operator==(const Line&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Line& l) {
-  return out << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") pen " << l.pen;
-}
-using Segments = std::vector<Line>;
-
-Segments g_lines;
-LineDriver g_real_driver = nullptr;
-// A key that arrives while segment number g_key_after is being drawn.
-size_t g_key_after = 0;
-int g_key_code = 0;
-
-void RecordLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  g_lines.push_back({x1, y1, x2, y2, g_graphics.PenColor});
-  if (g_real_driver) g_real_driver(x1, y1, x2, y2);
-  if (g_key_after != 0 && g_lines.size() == g_key_after) KeyboardPush(KeyFromCode(g_key_code));
-}
 
 struct Point {
   int x, y;

@@ -24,40 +24,11 @@
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
+#include "tests/editor/line_recorder.h"
 #include "tests/support/harness.h"
 #include "ui/ui.h"
 
 namespace {
-
-// --- the recording line driver --------------------------------------------------
-
-struct Line {
-  int x1, y1, x2, y2, pen;
-  bool operator==(const Line&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Line& l) {
-  return out << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") pen " << l.pen;
-}
-using Segments = std::vector<Line>;
-
-Segments g_lines;
-LineDriver g_real_driver = nullptr;
-// A key that arrives while segment number g_key_after is being drawn.
-size_t g_key_after = 0;
-int g_key_code = 0;
-
-void RecordLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  g_lines.push_back({x1, y1, x2, y2, g_graphics.PenColor});
-  if (g_real_driver) g_real_driver(x1, y1, x2, y2);
-  if (g_key_after != 0 && g_lines.size() == g_key_after) KeyboardPush(KeyFromCode(g_key_code));
-}
-
-void StartRecording() {
-  g_real_driver = g_graphics.CurrentDriver;
-  g_graphics.CurrentDriver = RecordLine;
-  g_lines.clear();
-  g_key_after = 0;
-}
 
 Line Seg(double x1, double y1, double x2, double y2, int pen) {
   auto column = [](double x) { return ToDevice(x * g_plot.PixelsPerInchX - g_plot.OffsetX); };
