@@ -8,6 +8,8 @@
 // The count lives where the BIOS keeps it, 0040:006C, with the midnight flag
 // at 0040:0070. The presenter decides how fast time passes: headless runs
 // advance it on every read, the terminal follows the wall clock.
+#include <ctime>
+
 #include "pc/devices.h"
 
 namespace {
@@ -38,6 +40,19 @@ void ClockSetTicks(uint32_t ticks) {
     PokeB(kBdaSeg, kBdaMidnight, 1);
   }
   StoreTicks(ticks);
+}
+
+void ClockFollowWallClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  uint64_t us =
+      (static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000 +
+      static_cast<uint64_t>(now.tv_nsec / 1000);
+  uint64_t ticks = us * 1193182 / (65536ull * 1000000);
+  if (ticks >= kTicksPerDay) ticks = kTicksPerDay - 1;  // a leap second
+  ClockSetTicks(static_cast<uint32_t>(ticks));
 }
 
 void ClockAdvance(uint32_t ticks) {

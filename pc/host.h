@@ -72,6 +72,8 @@ uint16_t KeyFromCode(int code);
 // interrupt does.
 constexpr uint32_t kTicksPerDay = 1573040;
 void ClockSetTicks(uint32_t ticks);
+// Sets the count from the local time of day, as the PC's clock would stand.
+void ClockFollowWallClock();
 void ClockAdvance(uint32_t ticks);
 uint32_t ClockTicks();
 
@@ -102,12 +104,12 @@ enum class DisplayKind {
 };
 struct DisplayView {
   DisplayKind kind;
-  int mode;             // the BIOS mode byte (0040h:0049h)
-  bool hercules;        // the Hercules card's own graphics page is shown
-  int cols, rows;       // text grid: the cells of a text mode, the BIOS grid of a graphics mode
-  int width, height;    // pixels (graphics only)
-  bool blink;           // attribute bit 7 blinks (else it gives a bright background)
-  bool mono;            // monochrome display: attributes follow the MDA rules
+  int mode;           // the BIOS mode byte (0040h:0049h)
+  bool hercules;      // the Hercules card's own graphics page is shown
+  int cols, rows;     // text grid: the cells of a text mode, the BIOS grid of a graphics mode
+  int width, height;  // pixels (graphics only)
+  bool blink;         // attribute bit 7 blinks (else it gives a bright background)
+  bool mono;          // monochrome display: attributes follow the MDA rules
   int cursor_row, cursor_col;
   uint16_t cursor_shape;  // start line in the high byte, end line in the low byte
   bool cursor_hidden;

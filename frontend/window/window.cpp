@@ -384,18 +384,7 @@ class WindowPresenter : public Presenter {
     TakeKeys();
   }
 
-  void ClockRead() override {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    uint64_t us =
-        (static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000 +
-        static_cast<uint64_t>(now.tv_nsec / 1000);
-    uint64_t ticks = us * 1193182 / (65536ull * 1000000);
-    if (ticks >= kTicksPerDay) ticks = kTicksPerDay - 1;  // a leap second
-    ClockSetTicks(static_cast<uint32_t>(ticks));
-  }
+  void ClockRead() override { ClockFollowWallClock(); }
 
   void SpeakerChanged(bool on, uint16_t divisor) override { AudioSpeaker(on, divisor); }
 

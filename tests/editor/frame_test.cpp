@@ -18,6 +18,7 @@
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
+#include "tests/editor/editor_fixture.h"
 #include "tests/editor/line_recorder.h"
 #include "tests/support/harness.h"
 #include "ui/ui.h"
@@ -63,24 +64,8 @@ bool Contains(const Segments& all, const Line& line) {
   return Contains(all, Segments{line});
 }
 
-struct Rec {
-  int x, y, op;
-};
-
-void Define(int code, int left, int right, const std::vector<Rec>& records) {
-  DeleteSymbol(code);
-  SymbolSlot& slot = g_symbols.slots[code];
-  slot.code = static_cast<uint8_t>(code);
-  slot.left = static_cast<int8_t>(left);
-  slot.right = static_cast<int8_t>(right);
-  slot.count = static_cast<int8_t>(records.size());
-  size_t room = records.empty() ? 1 : records.size();
-  slot.records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
-  for (size_t k = 0; k < records.size(); ++k) {
-    slot.records[k] = {static_cast<int8_t>(records[k].x), static_cast<int8_t>(records[k].y),
-                       static_cast<uint8_t>(records[k].op)};
-  }
-}
+using editor_test::Define;
+using editor_test::Rec;
 
 // The frame values of the enlarged view of `code` with `unit` inches a unit.
 void FrameFor(int code, double unit) {
