@@ -57,6 +57,7 @@ bool StopsDrawing(int key) {
 void ResetKeyboard() {
   g_keyboard = KeyboardState{0, 1, 0};
   g_help_context = 0;
+  g_hot_keys = HotKeyActions{};
 }
 
 int ReadKey() {

@@ -53,6 +53,7 @@ struct HotKeyActions {
 };
 extern HotKeyActions g_hot_keys;
 
+// The keyboard state as at start-up, without hot-key actions.
 void ResetKeyboard();
 int ReadKey();
 int PeekKey();

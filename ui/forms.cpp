@@ -306,4 +306,9 @@ void ResetUi() {
   g_messages = MessageState{};
   g_form = FormState{};
   g_nesting = 0;
+  // The hooks that the layers above fill in at start-up.
+  g_close_help_library = nullptr;
+  g_graphics_message_row = nullptr;
+  g_save_setting_of_item = nullptr;
+  g_chklim_report = nullptr;
 }

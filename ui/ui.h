@@ -91,5 +91,6 @@ int GETINT(const OptionRecord* records, int index, int top, int left);
 // reader adds where the value stood); null: ERRMSG.
 extern int (*g_chklim_report)(const char* text);
 
-// Puts the message, form and prompt state back as at start-up.
+// Puts the message, form and prompt state back as at start-up, the hooks
+// of the layers above empty.
 void ResetUi();

@@ -135,14 +135,13 @@ class Environ : public ::testing::Test {
     ResetProgramState();
     InitMessages();
     DetectDisplay();
-    g_hot_keys = HotKeyActions{};
     g_hot_keys.help = [] { g_help_contexts.push_back(g_help_context); };
     g_hot_keys.main_menu = [] { ++g_main_menu_calls; };
     g_help_contexts.clear();
     g_main_menu_calls = 0;
   }
   void TearDown() override {
-    g_hot_keys = HotKeyActions{};
+    ResetKeyboard();
     StopHarness();
   }
   static std::vector<uint8_t> Palette() {
@@ -205,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"", "  sets", "  sets/"}, PathCase{"", "", ""}));
 
 TEST_F(Environ, DataPathOf78CharactersStillGetsItsSeparator) {
-  Start("d" + std::string(78, 'a') + "<Enter><Esc>");
+  Start(std::string("d").append(78, 'a') + "<Enter><Esc>");
   RunEnviron();
   EXPECT_EQ(std::string(g_data_path), std::string(78, 'a') + "/");
 }

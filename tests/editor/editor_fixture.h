@@ -154,7 +154,6 @@ inline void StartMachine(const std::string& keys, const AdapterSetup& setup = kV
   ResetFrame();
   InitMessages();
   g_messages.non_interactive = 0;
-  g_hot_keys = HotKeyActions{};
   g_graphics_message_row = GraphicsMessageRow;
   g_detected_adapter = setup.detected;
   g_screen.video_segment = setup.text_segment;
@@ -168,8 +167,8 @@ inline void StopMachine() {
   HeapSetLimit(0);
   g_lines.clear();
   g_real_driver = nullptr;
-  g_graphics_message_row = nullptr;
-  g_hot_keys = HotKeyActions{};
+  ResetKeyboard();
+  ResetUi();
   StopHarness();
 }
 
@@ -212,7 +211,7 @@ inline std::string Answers(int count, int first = 0) {
 
 // The message of snapshot mK in the text screen's message window.
 inline std::string TextMessage(int k) {
-  return TrimRight(Columns(SnapRow("m" + std::to_string(k), 22), 2, 76));
+  return TrimRight(Columns(SnapRow(Numbered("m", k), 22), 2, 76));
 }
 
 }  // namespace editor_test

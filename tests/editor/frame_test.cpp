@@ -108,7 +108,6 @@ class FrameTest : public ::testing::Test {
     ResetGraphics();
     ResetFrame();
     InitMessages();
-    g_hot_keys = HotKeyActions{};
     g_graphics_message_row = GraphicsMessageRow;
     g_detected_adapter = 5;
     DeleteAllSymbols();
@@ -125,7 +124,8 @@ class FrameTest : public ::testing::Test {
     DeleteAllSymbols();
     g_lines.clear();
     g_key_after = 0;
-    g_graphics_message_row = nullptr;
+    ResetKeyboard();
+    ResetUi();
     StopHarness();
   }
 };

@@ -108,7 +108,6 @@ class ViewTest : public ::testing::Test {
     ResetGraphics();
     ResetFrame();
     InitMessages();
-    g_hot_keys = HotKeyActions{};
     g_graphics_message_row = GraphicsMessageRow;
     g_detected_adapter = setup.detected;
     g_screen.video_segment = setup.text_segment;
@@ -130,8 +129,8 @@ class ViewTest : public ::testing::Test {
     g_lines.clear();
     g_key_after = 0;
     g_data_path[0] = '\0';
-    g_graphics_message_row = nullptr;
-    g_hot_keys = HotKeyActions{};
+    ResetKeyboard();
+    ResetUi();
     StopHarness();
   }
 };
@@ -166,7 +165,7 @@ TEST_F(ViewTest, PagesGoRoundThroughTheThreePages) {
                             "Symbols 96 to 127", "Symbols 32 to 63",  "Symbols 96 to 127",
                             "Symbols 32 to 63",  "Symbols 64 to 95"};
   for (int k = 0; k < 8; ++k) {
-    std::string name = "p" + std::to_string(k);
+    std::string name = Numbered("p", k);
     std::vector<std::string> lines = SnapLines(name);
     ASSERT_EQ(lines.size(), 1u + 30 + 1 + 30) << name;
     EXPECT_EQ(lines[0].substr(0, 7), "mode 12") << name;

@@ -120,7 +120,7 @@ TEST_F(DirectoryTest, ThirtyThreeFilesGiveAFullPageAndASecondOne) {
 TEST_F(DirectoryTest, EscAtMoreFilesEndsTheListingAtOnce) {
   Start("<Enter><Esc>z");
   std::vector<std::string> names;
-  for (int i = 0; i < 40; ++i) names.push_back("N" + std::to_string(100 + i) + ".SYM");
+  for (int i = 0; i < 40; ++i) names.push_back(Numbered("N", 100 + i) + ".SYM");
   MakeFiles(dir_, names);
   SetDataPath(dir_ + "/");
   DrawSomeScreen(3, 4);

@@ -115,7 +115,7 @@ TEST_F(HelpLibraryTest, NextPagesThroughEveryScreenInContextOrder) {
   for (size_t i = 0; i <= contexts.size(); ++i) {
     int context = contexts[i % contexts.size()];
     ExpectedScreen expected = Render(ScreenText(library_, context));
-    std::string snap = "s" + std::to_string(i);
+    std::string snap = Numbered("s", static_cast<int>(i));
     for (int row = 0; row < 22; ++row) {
       ASSERT_EQ(SnapRow(snap, row + 3), expected.rows[row]) << "context " << context;
       ASSERT_EQ(SnapAttrs(snap, row + 3), expected.attrs[row]) << "context " << context;

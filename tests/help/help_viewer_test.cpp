@@ -121,7 +121,7 @@ TEST_F(HelpViewerTest, PrevAndNextStepToScreensThatExistAndWrapAround) {
     };
     EXPECT_EQ(SnapText("s0", 3, 0, 12), screen_row(c.start));
     for (size_t i = 0; i < c.shown.size(); ++i) {
-      std::string snap = "s" + std::to_string(i + 1);
+      std::string snap = Numbered("s", static_cast<int>(i + 1));
       EXPECT_EQ(SnapText(snap, 3, 0, 12), screen_row(c.shown[i]))
           << "start " << c.start << ", after " << c.keys.substr(0, i + 1);
       // The bar opens again on the item chosen last.

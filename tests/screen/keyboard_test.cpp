@@ -56,7 +56,6 @@ class Keys : public ::testing::Test {
     g_hot_keys = kLoggingActions;
   }
   void TearDown() override {
-    g_hot_keys = HotKeyActions{};
     ResetKeyboard();
   }
 };
@@ -296,7 +295,7 @@ TEST(KeyScript, GetKeyWaitsForTheNextTypedKey) {
   EXPECT_EQ(GetKey(), 'b');
   ASSERT_EQ(g_log.calls.size(), 1u);
   EXPECT_EQ(g_log.calls[0], "directory *.SYM");
-  g_hot_keys = HotKeyActions{};
+  ResetKeyboard();
   StopHarness();
 }
 

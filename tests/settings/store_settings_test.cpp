@@ -62,8 +62,8 @@ class StoreTest : public SettingsTest {
     SetText(g_default_command_file, sizeof g_default_command_file, Path("GLYMORPH.CMD"));
   }
   void TearDown() override {
-    g_hot_keys.store_all = nullptr;
-    g_save_setting_of_item = nullptr;
+    ResetKeyboard();
+    ResetUi();
     g_default_command_file[0] = '\0';
     ResetStoreAll();
     SettingsTest::TearDown();
@@ -325,8 +325,8 @@ TEST_F(StoreTest, EmptyNameWritesNothing) {
 // From a form through the hot key: F4 inside the store-all form is a
 // refused key, not a second form.
 TEST_F(StoreTest, HotKeyRunsTheFormWithHotKeysOff) {
-  g_hot_keys.store_all = StoreAllSettings;
   Start("<F4><F4><Esc><Esc>x");
+  g_hot_keys.store_all = StoreAllSettings;
   int beeps = SpeakerBeeps();
   EXPECT_EQ(GetKey(), 'x');
   EXPECT_EQ(SpeakerBeeps() - beeps, 1);

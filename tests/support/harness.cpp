@@ -109,3 +109,7 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string ReadSnapshot(const std::string& name) {
   return ReadFile(g_dir + "/" + name + ".txt");
 }
+
+std::string Numbered(const std::string& stem, int k) {
+  return stem + std::to_string(k);
+}

@@ -31,3 +31,6 @@ std::vector<std::string> Lines(const std::string& text);
 
 // A snapshot written by the script, as text; empty when there is none.
 std::string ReadSnapshot(const std::string& name);
+// `stem` followed by the number `k` ("m3"), for numbered snapshots and
+// files. Out of line: GCC 12 warns falsely on "literal" + std::string.
+std::string Numbered(const std::string& stem, int k);

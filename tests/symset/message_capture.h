@@ -36,7 +36,7 @@ inline void StartAnsweringMessages(int count) {
 inline std::vector<std::string> AnsweredMessages(int count) {
   std::vector<std::string> texts;
   for (int k = 0; k < count; ++k) {
-    std::string snapshot = ReadSnapshot("m" + std::to_string(k));
+    std::string snapshot = ReadSnapshot(Numbered("m", k));
     if (snapshot.empty()) break;
     std::istringstream lines(snapshot);
     std::string line;

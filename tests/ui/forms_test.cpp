@@ -415,7 +415,7 @@ TEST_F(FormsTest, PercentWordTakesATypedValueOfItsType) {
     EXPECT_EQ(pair[1], c.second) << c.format << " " << c.typed;
     EXPECT_STREQ(g_form.answer, c.text) << c.format << " " << c.typed;
     for (size_t i = 0; i < c.messages.size(); ++i) {
-      EXPECT_EQ(SnapRow("m" + std::to_string(i), 22), MessageRow(c.messages[i]))
+      EXPECT_EQ(SnapRow(Numbered("m", static_cast<int>(i)), 22), MessageRow(c.messages[i]))
           << c.format << " " << c.typed;
     }
   }

@@ -210,7 +210,7 @@ const char kMessageKeys[] = "<Snap:m0>x<Snap:m1>y";
 
 void ExpectMessages(const std::vector<std::string>& messages, const std::string& name) {
   for (size_t i = 0; i < 2; ++i) {
-    std::string snap = "m" + std::to_string(i);
+    std::string snap = Numbered("m", static_cast<int>(i));
     if (i < messages.size()) {
       EXPECT_EQ(SnapRow(snap, 22), MessageRow(messages[i])) << name;
     } else {

@@ -30,11 +30,6 @@ class UiTest : public ::testing::Test {
     ResetTextScreen();
     ResetKeyboard();
     ResetUi();
-    g_hot_keys = HotKeyActions{};
-    g_close_help_library = nullptr;
-    g_graphics_message_row = nullptr;
-    g_save_setting_of_item = nullptr;
-    g_chklim_report = nullptr;
     co1 = kCo1;
     co2 = kCo2;
     co3 = kCo3;
