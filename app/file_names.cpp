@@ -15,10 +15,6 @@ char g_data_path[80];
 
 namespace {
 
-bool IsWhite(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-}
-
 // Copies at most `capacity` - 1 bytes of `text` to `out` + `at`; returns
 // the new length.
 size_t AppendCut(char* out, size_t at, const char* text, size_t capacity) {

@@ -4,6 +4,12 @@
 
 #include <cstddef>
 
+// White space as names, command lines and command files skip it: the C
+// runtime's isspace in the "C" locale, whatever locale the presenter set.
+inline bool IsWhite(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+
 // The setting "path": put in front of every name that has no directory or
 // drive of its own. Empty, or as the user wrote it.
 extern char g_data_path[80];

@@ -55,14 +55,6 @@ void ViewAllSymbols() {
   ViewSymbols(32);
 }
 
-// Copies at most capacity - 1 characters and terminates.
-void CopyBounded(char* out, const char* text, size_t capacity) {
-  size_t n = std::strlen(text);
-  if (n >= capacity) n = capacity - 1;
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-}
-
 // Options begin with '/' or '-'. On Linux an absolute path begins with '/'
 // too: an argument with no '=' and a further '/' is a set name, as a file
 // manager passes it, while "/co1" stays an option without its '='.

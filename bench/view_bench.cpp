@@ -55,14 +55,8 @@ BENCHMARK(BM_OverviewPage)->Unit(benchmark::kMicrosecond);
 void BM_EnlargedSymbol(benchmark::State& state) {
   StartVga();
   DefineFullSymbol(65);
-  SymbolExtent extent(65);
   for (auto _ : state) {
-    g_frame.xmin = extent.xmin;
-    g_frame.xmax = extent.xmax;
-    g_frame.ymin = extent.ymin;
-    g_frame.ymax = extent.ymax;
-    g_frame.columns = extent.columns;
-    g_frame.rows = extent.rows;
+    SetFrameFromExtent(65);
     int code = 65;
     benchmark::DoNotOptimize(ShowSymbolLarge(code));
   }

@@ -50,6 +50,16 @@ void ResetFrame() {
   g_frame.dash_length = kStartDashLength;
 }
 
+void SetFrameFromExtent(int code) {
+  SymbolExtent extent(code);
+  g_frame.xmin = extent.xmin;
+  g_frame.xmax = extent.xmax;
+  g_frame.ymin = extent.ymin;
+  g_frame.ymax = extent.ymax;
+  g_frame.columns = extent.columns;
+  g_frame.rows = extent.rows;
+}
+
 int DrawFrame(int columns, int rows, double page_width, double page_height, double unit_x,
               double unit_y) {
   SetPen(kFrameColour);

@@ -35,6 +35,9 @@ constexpr double kStartDashLength = 0.08;
 
 // Puts the frame values back as at start-up.
 void ResetFrame();
+// The data window and grid counts of the enlarged view of `code`: its
+// SymbolExtent.
+void SetFrameFromExtent(int code);
 
 // Border, tics and labels. 0 when done (also after "Too many tics"), or the
 // key that cut the drawing short.

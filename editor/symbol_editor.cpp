@@ -337,13 +337,7 @@ int RunAlterScreen(int& code) {
   if (!EnterGraphicsScreen()) return 0;
   for (;;) {
     int before = code;
-    SymbolExtent extent(code);
-    g_frame.xmin = extent.xmin;
-    g_frame.xmax = extent.xmax;
-    g_frame.ymin = extent.ymin;
-    g_frame.ymax = extent.ymax;
-    g_frame.columns = extent.columns;
-    g_frame.rows = extent.rows;
+    SetFrameFromExtent(code);
     if (ShowSymbolLarge(code)) EditSymbol(code);
     // The same code: Esc, or a step past either end of the set.
     if (code == before) break;

@@ -19,10 +19,6 @@ namespace {
 
 constexpr size_t kLineLimit = 254;
 
-bool IsWhite(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-}
-
 bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }

@@ -40,10 +40,6 @@ constexpr size_t kCommentLimit = 100;
 constexpr size_t kLinePieceLimit = 254;
 static_assert(kSettingLineSize > kLinePieceLimit + 1, "a piece and its line end must fit");
 
-bool IsWhite(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-}
-
 char Lower(char ch) {
   return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
 }

@@ -75,17 +75,15 @@ int EditField(const OptionRecord& record, int top, int left) {
                  g_form.edit, capacity);
 }
 
-// Copies at most `capacity` - 1 characters of `text` into `buffer`.
-void CopyBounded(char* buffer, const char* text, int capacity) {
-  if (buffer == text) return;
-  size_t limit = capacity > 1 ? static_cast<size_t>(capacity - 1) : 0;
-  size_t length = std::strlen(text);
-  if (length > limit) length = limit;
-  std::memmove(buffer, text, length);
-  buffer[length] = '\0';
-}
-
 }  // namespace
+
+void CopyBounded(char* out, const char* text, size_t capacity) {
+  if (out == text || capacity == 0) return;
+  size_t length = std::strlen(text);
+  if (length >= capacity) length = capacity - 1;
+  std::memmove(out, text, length);
+  out[length] = '\0';
+}
 
 int ScanReals(const char* text, double* values, int count) {
   int read = 0;
@@ -148,7 +146,7 @@ void NOCOMMAS(char* text) {
 }
 
 int GETLINE(int row, int col, int width, const char* initial, char* buffer, int capacity) {
-  CopyBounded(buffer, initial, capacity);
+  CopyBounded(buffer, initial, capacity > 0 ? static_cast<size_t>(capacity) : 0);
   int length = static_cast<int>(std::strlen(buffer));
   int index = 0;
   int cursor_col = col;
@@ -228,7 +226,7 @@ int GETLINE(int row, int col, int width, const char* initial, char* buffer, int 
         PushBackKey(key);
         return 0;
       case KEY_ESC:
-        CopyBounded(buffer, initial, capacity);
+        CopyBounded(buffer, initial, capacity > 0 ? static_cast<size_t>(capacity) : 0);
         return -1;
       default:
         if (key >= 32 && key <= 126) {

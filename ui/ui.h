@@ -2,6 +2,7 @@
 // value prompts with their validation specs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // --- messages and the orderly exit ------------------------------------------
@@ -90,6 +91,10 @@ int GETINT(const OptionRecord* records, int index, int top, int left);
 // While start-up reads the settings, CHKLIM's reports go here (the settings
 // reader adds where the value stood); null: ERRMSG.
 extern int (*g_chklim_report)(const char* text);
+
+// Copies at most `capacity` - 1 characters of `text` into `out` and
+// terminates it; a text copied onto itself stays as it is.
+void CopyBounded(char* out, const char* text, size_t capacity);
 
 // Puts the message, form and prompt state back as at start-up, the hooks
 // of the layers above empty.

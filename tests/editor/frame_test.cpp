@@ -69,17 +69,11 @@ using editor_test::Rec;
 
 // The frame values of the enlarged view of `code` with `unit` inches a unit.
 void FrameFor(int code, double unit) {
-  SymbolExtent extent(code);
-  g_frame.xmin = extent.xmin;
-  g_frame.xmax = extent.xmax;
-  g_frame.ymin = extent.ymin;
-  g_frame.ymax = extent.ymax;
-  g_frame.columns = extent.columns;
-  g_frame.rows = extent.rows;
+  SetFrameFromExtent(code);
   g_frame.unit_x = unit;
   g_frame.unit_y = unit;
-  g_frame.page_width = (extent.columns - 1) * unit;
-  g_frame.page_height = (extent.rows - 1) * unit;
+  g_frame.page_width = (g_frame.columns - 1) * unit;
+  g_frame.page_height = (g_frame.rows - 1) * unit;
 }
 
 int RunFrame() {

@@ -575,13 +575,7 @@ class DrawnTest : public AlterTest {
     StartMachine(keys);
     Define(kCode, 0, 20, records);
     ASSERT_EQ(EnterGraphicsScreen(), 1);
-    SymbolExtent extent(kCode);
-    g_frame.xmin = extent.xmin;
-    g_frame.xmax = extent.xmax;
-    g_frame.ymin = extent.ymin;
-    g_frame.ymax = extent.ymax;
-    g_frame.columns = extent.columns;
-    g_frame.rows = extent.rows;
+    SetFrameFromExtent(kCode);
     int code = kCode;
     ASSERT_EQ(ShowSymbolLarge(code), 1);
     StartRecording();

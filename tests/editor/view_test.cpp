@@ -61,17 +61,6 @@ bool Contains(const Segments& all, const Segments& part) {
 using editor_test::Define;
 using editor_test::Rec;
 
-// What the Alter screen stores before the enlarged view.
-void FrameFromExtent(int code) {
-  SymbolExtent extent(code);
-  g_frame.xmin = extent.xmin;
-  g_frame.xmax = extent.xmax;
-  g_frame.ymin = extent.ymin;
-  g_frame.ymax = extent.ymax;
-  g_frame.columns = extent.columns;
-  g_frame.rows = extent.rows;
-}
-
 void LoadDemoSet() {
   std::snprintf(g_data_path, sizeof g_data_path, "%s/../../samples/", GLY_TEST_DATA);
   ASSERT_EQ(OPENSYM("DEMO.SYM"), 1);
@@ -395,7 +384,7 @@ TEST_P(ScaleTest, TheLongerSideIsSevenInches) {
   const ScaleCase& c = GetParam();
   StartInGraphics("");
   Define(kCode, c.left, c.right, c.records);
-  FrameFromExtent(kCode);
+  SetFrameFromExtent(kCode);
   int code = kCode;
   EXPECT_EQ(ShowSymbolLarge(code), 1);
   EXPECT_EQ(code, kCode);
@@ -438,7 +427,7 @@ TEST_P(AheadTest, AKeyTypedAheadCutsTheDrawingShort) {
   const AheadCase& c = GetParam();
   StartInGraphics(std::string("<Ahead>") + c.keys);
   Define(c.code_in, 0, 18, {{0, 0, OP_MOVE}, {9, 21, OP_DRAW}});
-  FrameFromExtent(c.code_in);
+  SetFrameFromExtent(c.code_in);
   int code = c.code_in;
   EXPECT_EQ(ShowSymbolLarge(code), 0);
   EXPECT_EQ(code, c.code_out);
@@ -462,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ViewTest, OtherKeysTypedAheadAreDroppedAndTheDrawingCompletes) {
   StartInGraphics("<Ahead>xy<Enter><F3>");
   Define(kCode, 0, 18, {{0, 0, OP_MOVE}, {9, 21, OP_DRAW}});
-  FrameFromExtent(kCode);
+  SetFrameFromExtent(kCode);
   int code = kCode;
   EXPECT_EQ(ShowSymbolLarge(code), 1);
   EXPECT_EQ(code, kCode);
@@ -473,7 +462,7 @@ TEST_F(ViewTest, OtherKeysTypedAheadAreDroppedAndTheDrawingCompletes) {
 TEST_F(ViewTest, AKeyDuringTheGridSkipsTheSymbol) {
   StartInGraphics("");
   Define(kCode, 0, 18, {{0, 0, OP_MOVE}, {9, 21, OP_DRAW}});
-  FrameFromExtent(kCode);
+  SetFrameFromExtent(kCode);
   int code = kCode;
   ASSERT_EQ(ShowSymbolLarge(code), 1);
   size_t whole = g_lines.size();
@@ -494,7 +483,7 @@ TEST_F(ViewTest, AKeyDuringTheGridSkipsTheSymbol) {
 TEST_F(ViewTest, TooManyTicsLeavesTheBorderGridAndSymbol) {
   StartInGraphics("<Snap:m0><Enter>");
   Define(kCode, 4, 2, {});
-  FrameFromExtent(kCode);
+  SetFrameFromExtent(kCode);
   int code = kCode;
   EXPECT_EQ(ShowSymbolLarge(code), 1);
   std::vector<std::string> lines = SnapLines("m0");
@@ -556,7 +545,7 @@ TEST_P(PictureTest, MatchesTheGoldenPicture) {
     Start("<Snap:" + name + "><Esc>", *c.setup);
     LoadDemoSet();
     ASSERT_EQ(EnterGraphicsScreen(), 1);
-    FrameFromExtent(c.code);
+    SetFrameFromExtent(c.code);
     int code = c.code;
     EXPECT_EQ(ShowSymbolLarge(code), 1);
     ReadKey();
