@@ -9,6 +9,17 @@
 
 // --- screen types and drivers ------------------------------------------------
 
+// The graphics settings (keys scrtype, scrwid, scrpos and egapal of the
+// settings table, which points at them).
+extern int16_t g_scrtype;   // 0 Automatic, 1 CGA, 2 EGA, 3 Hercules, 4 Olivetti,
+                            // 5 VGA, 6 800x600, 7 800x560, 8 800z600
+extern double g_scrwid;     // screen plotting width, inches
+extern double g_scrpos[2];  // screen plotting origin, inches: x, then y
+// The pen colours 1..15 as the ViewColor dialog shows them.
+extern char g_egapal[50];
+// Puts the four graphics settings back to their built-in defaults.
+void ResetGraphicsSettings();
+
 // The detected adapter (1 CGA, 2 EGA, 3 Hercules, 5 VGA), used when the
 // screen type is 0 (Automatic); set by display detection at start-up.
 extern int16_t g_detected_adapter;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "graphics/graphics.h"
-#include "settings/settings.h"
 
 PlotTransform g_plot;
 

@@ -17,9 +17,12 @@
 #include "graphics/graphics.h"
 #include "pc/machine.h"
 #include "screen/text_screen.h"
-#include "settings/settings.h"
 #include "ui/ui.h"
 
+int16_t g_scrtype = 0;
+double g_scrwid = 14.0;
+double g_scrpos[2] = {-1.0, -0.75};
+char g_egapal[50];
 int16_t g_detected_adapter = 5;
 uint8_t g_pen_palette[17] = {0, 57, 2, 3, 4, 5, 6, 7, 56, 1, 58, 59, 60, 61, 62, 63, 0};
 int16_t g_four_colour_pens = 0;
@@ -92,6 +95,14 @@ void HerculesStart() {
 }
 
 }  // namespace
+
+void ResetGraphicsSettings() {
+  g_scrtype = 0;
+  g_scrwid = 14.0;
+  g_scrpos[0] = -1.0;
+  g_scrpos[1] = -0.75;
+  g_egapal[0] = '\0';
+}
 
 void ResetGraphics() {
   g_graphics = kStartState;

@@ -49,5 +49,7 @@ void SpeakerReset();
 int SpeakerPortIn(uint16_t port, uint8_t& value);
 int SpeakerPortOut(uint16_t port, uint8_t value);
 
-// DOS (dos_files.cpp, heap.cpp).
+// DOS (dos_files.cpp, dos_replace.cpp, heap.cpp).
 void HeapReset();
+// Clears the fault seam of the file replacement.
+void DosReplaceReset();

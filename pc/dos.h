@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The one rule for separators in the names the program handles: '/', and a
 // '\' that a user typed.
@@ -33,9 +34,57 @@ int DosDelete(const char* name);
 int DosRename(const char* from, const char* to);
 // Creates a new file with a unique name in directory `dir` ("" for the
 // current one), open for writing in binary mode, and puts its name (dir
-// joined with the unique part, "GLY" and six characters) in `name`. Null
-// when no file could be made; `name` then shows where it was tried.
-FILE* DosCreateTemp(const char* dir, std::string& name);
+// joined with the unique part, `prefix` and six characters) in `name`. Null
+// when no file could be made; `name` then shows where it was tried (the
+// six characters as "XXXXXX"), and errno says why (EEXIST: every name taken).
+FILE* DosCreateTemp(const char* dir, std::string& name, const char* prefix = "GLY");
+// 1 when the open `file` is a plain file (not a device, pipe or directory).
+int DosIsPlainFile(FILE* file);
+
+// Replacing a file whole, so that no failure costs the old one: the new
+// contents go to a temporary file beside the target (its directory, so the
+// rename stays on one file system), which is given the mode of the file it
+// replaces (a new file's: 0666 less the umask), written, flushed, synced and
+// closed, then renamed over the target in one step; the directory is synced
+// last. On any failure the temporary file is removed and the target stays
+// as it was. Setting the mode and syncing the directory are best done:
+// some file systems refuse them, and the new file is whole without them.
+enum DosReplaceError {
+  DOS_REPLACE_OK,
+  DOS_REPLACE_NO_NAME,  // no unique temporary name was left in the directory
+  DOS_REPLACE_CREATE,   // the temporary file could not be created
+  DOS_REPLACE_WRITE,    // a write, the flush, the sync or the close failed
+  DOS_REPLACE_RENAME,   // the temporary file could not take the target's name
+};
+struct DosReplacement {
+  FILE* file;             // the temporary file while the replacement is open
+  std::string temp_name;  // its name (dir + prefix + six characters)
+  std::string target;
+  DosReplaceError error;
+};
+// Creates the temporary file for `target` (a DOS-style name), named with
+// `prefix`. 1 when it is open for writing; else 0 with `error` set and
+// `temp_name` showing where it was tried.
+int DosReplaceBegin(DosReplacement* replacement, const char* target, const char* prefix = "GLY");
+// Writes to the temporary file. 1 when written; after a failure nothing more
+// is written and the replacement can only fail.
+int DosReplaceWrite(DosReplacement* replacement, const void* data, size_t size);
+int DosReplaceWriteText(DosReplacement* replacement, const char* text);
+// Finishes the file and renames it over the target. 1 when the target is
+// replaced; else 0 with `error` set, the temporary file removed and the
+// target as it was.
+int DosReplaceCommit(DosReplacement* replacement);
+// Gives up: closes and removes the temporary file; the target stays.
+void DosReplaceCancel(DosReplacement* replacement);
+// Gives up but leaves the temporary file on the disk, as it is.
+void DosReplaceAbandon(DosReplacement* replacement);
+// Fault seam for tests: operation `n` (from 1) of every replacement from now
+// on fails as the system would have refused it; 0 for none. The machine's
+// reset clears it.
+void DosReplaceFailAt(int n);
+// The operations of the last replacement, in order: "create", "mode",
+// "write", "flush", "sync", "close", "rename", "sync directory".
+const std::vector<std::string>& DosReplaceTrace();
 // The current directory, without a final '/' unless it is the root.
 std::string DosGetCwd();
 // The program's own path as the system reports it (/proc/self/exe); empty

@@ -205,29 +205,33 @@ int DosRename(const char* from, const char* to) {
   return std::rename(DosHostPath(from).c_str(), DosHostPath(to).c_str()) == 0;
 }
 
-FILE* DosCreateTemp(const char* dir, std::string& name) {
-  static const char kPattern[] = "GLYXXXXXX";
+FILE* DosCreateTemp(const char* dir, std::string& name, const char* prefix) {
+  const std::string pattern = std::string(prefix ? prefix : "") + "XXXXXX";
   std::string shown = dir ? dir : "";
   if (!shown.empty() && !DosIsSeparator(shown.back())) shown += '/';
-  std::string host = Join(DosHostPath(dir), kPattern);
+  // Nothing made yet; the pattern tells a message where it was tried.
+  name = shown + pattern;
+  std::string host = Join(DosHostPath(dir), pattern);
   std::vector<char> path(host.begin(), host.end());
   path.push_back('\0');
   int fd = mkstemp(path.data());
-  if (fd < 0) {
-    // Nothing was made; the pattern still tells a message where it was tried.
-    name = shown + kPattern;
-    return nullptr;
-  }
+  if (fd < 0) return nullptr;
   FILE* file = fdopen(fd, "wb");
   if (!file) {
+    int error = errno;
     close(fd);
     unlink(path.data());
-    name = shown + kPattern;
+    errno = error;
     return nullptr;
   }
-  const char* unique = path.data() + host.size() - (sizeof kPattern - 1);
+  const char* unique = path.data() + host.size() - pattern.size();
   name = shown + unique;
   return file;
+}
+
+int DosIsPlainFile(FILE* file) {
+  struct stat st;
+  return file && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string DosGetCwd() {

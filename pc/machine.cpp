@@ -121,6 +121,7 @@ void PcReset(Adapter adapter) {
   ClockReset();
   SpeakerReset();
   HeapReset();
+  DosReplaceReset();
 }
 
 Adapter PcAdapter() {

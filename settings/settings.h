@@ -8,14 +8,6 @@
 
 #include "ui/ui.h"
 
-// Screen type, plotting width and origin: kept here until the graphics
-// drivers that use them take them over.
-extern int16_t g_scrtype;   // 0 Automatic, 1 CGA, 2 EGA, 3 Hercules, 4 Olivetti,
-                            // 5 VGA, 6 800x600, 7 800x560, 8 800z600
-extern double g_scrwid;     // inches
-extern double g_scrpos[2];  // inches: x, then y
-// The pen colours 1..15 as the ViewColor dialog shows them.
-extern char g_egapal[50];
 // Batch action: -1 none, 0 optimize.
 extern int16_t g_action;
 

@@ -3,14 +3,11 @@
 #include <cstring>
 
 #include "app/file_names.h"
+#include "graphics/graphics.h"
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
 
-int16_t g_scrtype = 0;
-double g_scrwid = 14.0;
-double g_scrpos[2] = {-1.0, -0.75};
-char g_egapal[50];
 int16_t g_action = -1;
 
 const SettingEntry Settings[kSettingCount] = {
@@ -33,13 +30,9 @@ void ResetSettings() {
   co1 = 7;
   co2 = 112;
   co3 = 15;
-  g_scrtype = 0;
-  g_scrwid = 14.0;
-  g_scrpos[0] = -1.0;
-  g_scrpos[1] = -0.75;
+  ResetGraphicsSettings();
   g_screen.snow = 0;
   g_screen.bios = 0;
-  g_egapal[0] = '\0';
   g_data_path[0] = '\0';
   g_symbols.input_name[0] = '\0';
   g_symbols.output_name[0] = '\0';

@@ -4,20 +4,14 @@
 // comment; FormatSettingLine makes such a line, key=value padded to column
 // 32 and followed by the comment it had.
 //
-// Neither writes over the file it replaces: the new text goes to a temporary
-// file in the same directory, which is flushed, synced and then renamed over
-// the old one in one step, so that a failure at any point leaves the old
+// Neither writes over the file it replaces: both go through the machine's
+// safe replacement of a file, so that a failure at any point leaves the old
 // file as it was.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "app/file_names.h"
 #include "pc/dos.h"
@@ -144,30 +138,6 @@ size_t ReadLinePiece(FILE* file, char* piece) {
   return n;
 }
 
-// The directory part of `path`: up to and including its last separator.
-size_t DirectoryLength(const char* path) {
-  size_t length = 0;
-  for (size_t k = 0; path[k]; ++k) {
-    if (DosIsSeparator(path[k])) length = k + 1;
-  }
-  return length;
-}
-
-// The mode a new file gets from the umask.
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Flushes the written file to the disk and closes it; 0 when any of it failed.
-int FinishFile(FILE* file, int ok) {
-  ok = ok && std::fflush(file) == 0;
-  ok = ok && fsync(fileno(file)) == 0;
-  ok = (std::fclose(file) == 0) && ok;
-  return ok;
-}
-
 // --- StoreAll -----------------------------------------------------------------
 
 OptionRecord g_store_all_form[] = {
@@ -203,73 +173,38 @@ int RunStoreAllForm() {
 int WriteAllSettings(const char* full) {
   // A file that is there but could not be written over is refused, as
   // creating it anew would have been.
-  std::string host = DosHostPath(full);
-  mode_t mode = NewFileMode();
-  struct stat st;
-  if (stat(host.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || access(host.c_str(), W_OK) != 0) {
-      return ERRMSG("Unable to open %s", full);
-    }
-    mode = st.st_mode & 07777;
+  DosReplacement file;
+  if (!DosCanCreate(full) || !DosReplaceBegin(&file, full)) {
+    return ERRMSG("Unable to open %s", full);
   }
-  std::string dir(full, DirectoryLength(full));
-  std::string temp_name;
-  FILE* file = DosCreateTemp(dir.c_str(), temp_name);
-  if (!file) return ERRMSG("Unable to open %s", full);
-  // Some file systems (FAT) refuse modes; the settings do not depend on it.
-  fchmod(fileno(file), mode);
   int ok = 1;
   char line[kSettingLineSize];
   for (int index = 0; index < kSettingCount && ok; ++index) {
     if (std::strcmp(Settings[index].key, "action") == 0) continue;
     line[0] = '\0';
     FormatSettingLine(line, sizeof line, index);
-    ok = std::fputs(line, file) != EOF;
+    ok = DosReplaceWriteText(&file, line);
   }
-  ok = FinishFile(file, ok);
-  ok = ok && DosRename(temp_name.c_str(), full);
-  if (!ok) {
-    DosDelete(temp_name.c_str());
-    return WRITEERR();
-  }
+  if (!DosReplaceCommit(&file)) return WRITEERR();
   return 1;
 }
 
 // --- SAVEINFILE ---------------------------------------------------------------
 
-// Creates the temporary file beside `path`: its directory, the first two
-// characters of its name, six that make the name unique. `name` gets the
-// name (the pattern when nothing was made). Null with `no_unique_name` set
-// when every name was taken, else null when it could not be created.
-FILE* CreateTempBeside(const char* path, std::string& name, bool& no_unique_name) {
-  no_unique_name = false;
-  size_t dir_length = DirectoryLength(path);
-  std::string dir(path, dir_length);
-  std::string prefix(path + dir_length, std::min<size_t>(2, std::strlen(path + dir_length)));
-  std::string host = DosHostPath(dir.c_str());
-  if (!host.empty() && host.back() != '/') host += '/';
-  host += prefix + "XXXXXX";
-  std::vector<char> pattern(host.begin(), host.end());
-  pattern.push_back('\0');
-  name = dir + prefix + "XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    no_unique_name = errno == EEXIST;
-    return nullptr;
+// The temporary name's first characters: the first two of the file's name
+// (after its directory).
+std::string TempPrefixOf(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p) {
+    if (DosIsSeparator(*p)) name = p + 1;
   }
-  name = dir + prefix + (pattern.data() + pattern.size() - 7);
-  FILE* file = fdopen(fd, "w");
-  if (!file) {
-    close(fd);
-    unlink(pattern.data());
-  }
-  return file;
+  return std::string(name, std::min<size_t>(2, std::strlen(name)));
 }
 
 // Copies `in` to `out` piece by piece, the first line of entry `index`
 // rebuilt with its comment; a line is appended when there is none. 0 when a
 // write failed.
-int CopyReplacing(FILE* in, FILE* out, int index) {
+int CopyReplacing(FILE* in, DosReplacement* out, int index) {
   char line[kSettingLineSize];
   bool replaced = false;
   bool line_open = false;  // the last piece written has no line end
@@ -281,15 +216,15 @@ int CopyReplacing(FILE* in, FILE* out, int index) {
       length = std::strlen(line);
       replaced = true;
     }
-    if (std::fwrite(line, 1, length, out) != length) return 0;
+    if (!DosReplaceWrite(out, line, length)) return 0;
     line_open = line[length - 1] != '\n';
   }
   if (replaced) return 1;
   // A last line without its line end must not take the new line in.
-  if (line_open && std::fputc('\n', out) == EOF) return 0;
+  if (line_open && !DosReplaceWriteText(out, "\n")) return 0;
   line[0] = '\0';
   FormatSettingLine(line, sizeof line, index);
-  return std::fputs(line, out) != EOF;
+  return DosReplaceWriteText(out, line);
 }
 
 }  // namespace
@@ -353,40 +288,35 @@ int SAVEINFILE(int index) {
   if (index < 0 || index >= kSettingCount) return ERRMSG("GLY internal error: SAVEINFILE");
   const char* path = g_default_command_file;
   FILE* in = DosOpen(path, "r");
-  struct stat st;
-  if (in && (fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode))) {
+  if (in && !DosIsPlainFile(in)) {
     std::fclose(in);
     in = nullptr;
   }
   if (!in) return ERRMSG("Unable to open %s", path);
-  std::string temp_name;
-  bool no_unique_name = false;
-  FILE* out = CreateTempBeside(path, temp_name, no_unique_name);
-  if (!out) {
+  // The new file takes the old one's place, and its mode with it.
+  DosReplacement out;
+  if (!DosReplaceBegin(&out, path, TempPrefixOf(path).c_str())) {
     std::fclose(in);
-    if (no_unique_name) return ERRMSG("GLY internal error: SAVEINFILE");
-    return ERRMSG("Unable to open temp file %s", temp_name.c_str());
+    if (out.error == DOS_REPLACE_NO_NAME) return ERRMSG("GLY internal error: SAVEINFILE");
+    return ERRMSG("Unable to open temp file %s", out.temp_name.c_str());
   }
-  // The new file takes the old one's place, so it takes its mode too.
-  fchmod(fileno(out), st.st_mode & 07777);
   if (!OPENSTAT()) {
-    // As the DOS program did, the empty temporary file stays.
-    std::fclose(out);
+    // The empty temporary file stays, as it always has here.
+    DosReplaceAbandon(&out);
     std::fclose(in);
     return 0;
   }
   SHOWSTAT("Saving value in GLYMORPH.CMD");
-  int ok = CopyReplacing(in, out, index);
+  int ok = CopyReplacing(in, &out, index);
   CLOSESTAT();
   bool read_failed = std::ferror(in) != 0;
   std::fclose(in);
-  ok = FinishFile(out, ok);
-  if (!ok || read_failed) {
-    DosDelete(temp_name.c_str());
-    if (!ok) return WRITEERR();
+  if (ok && read_failed) {
     // Half a copy of the old file must not replace it.
+    DosReplaceCancel(&out);
     return ERRMSG("Unable to open %s", path);
   }
-  if (!DosRename(temp_name.c_str(), path)) return ERRMSG("Unable to rename temp file");
-  return 1;
+  if (DosReplaceCommit(&out)) return 1;
+  if (out.error == DOS_REPLACE_RENAME) return ERRMSG("Unable to rename temp file");
+  return WRITEERR();
 }

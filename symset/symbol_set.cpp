@@ -3,15 +3,11 @@
 // three-byte records, to the end of the file), SaveSymbolSet and
 // SymbolExtent.
 //
-// A set is saved into a temporary file beside the target, which is synced
-// and then renamed over it, so that a failed save never costs the old file.
+// A set is saved through the machine's safe replacement of a file, so that a
+// failed save never costs the old file.
 #include "symset/symbol_set.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <string>
 
 #include "app/file_names.h"
 #include "pc/dos.h"
@@ -45,24 +41,8 @@ int16_t EndLoad(FILE* file, const char* text, int16_t result) {
   return result;
 }
 
-// The mode a saved file gets: the replaced file's, or what a new file
-// would get from the umask.
-mode_t ModeForSave(const char* full_path) {
-  struct stat st;
-  if (stat(DosHostPath(full_path).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    return st.st_mode & 07777;
-  }
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-int WriteAll(FILE* file, const void* data, size_t size) {
-  return std::fwrite(data, 1, size, file) == size;
-}
-
-int WriteEntries(FILE* file) {
-  if (!WriteAll(file, "SYM", 3)) return 0;
+int WriteEntries(DosReplacement* file) {
+  if (!DosReplaceWrite(file, "SYM", 3)) return 0;
   for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
     const SymbolSlot& slot = g_symbols.slots[code];
     if (!slot.records) continue;
@@ -71,8 +51,8 @@ int WriteEntries(FILE* file) {
     int count = slot.count > 0 ? slot.count : 0;
     const uint8_t header[4] = {slot.code, static_cast<uint8_t>(slot.left),
                                static_cast<uint8_t>(slot.right), static_cast<uint8_t>(count)};
-    if (!WriteAll(file, header, sizeof header)) return 0;
-    if (count > 0 && !WriteAll(file, slot.records, sizeof(SymbolRecord) * count)) return 0;
+    if (!DosReplaceWrite(file, header, sizeof header)) return 0;
+    if (count > 0 && !DosReplaceWrite(file, slot.records, sizeof(SymbolRecord) * count)) return 0;
   }
   return 1;
 }
@@ -200,29 +180,13 @@ int SaveSymbolSet(const char* name) {
     ERRMSG("Unable to open %s", full);
     return 0;
   }
-  // The temporary file goes beside the target, so that the rename stays
-  // within one file system.
-  size_t dir_length = 0;
-  for (size_t k = 0; full[k]; ++k) {
-    if (DosIsSeparator(full[k])) dir_length = k + 1;
-  }
-  std::string dir(full, dir_length);
-  std::string temp_name;
-  FILE* file = DosCreateTemp(dir.c_str(), temp_name);
-  if (!file) {
+  DosReplacement file;
+  if (!DosReplaceBegin(&file, full)) {
     ERRMSG("Unable to open %s", full);
     return 0;
   }
-  mode_t mode = ModeForSave(full);
-  // Some file systems (FAT) refuse modes; the save does not depend on it.
-  fchmod(fileno(file), mode);
-  int ok = WriteEntries(file);
-  ok = ok && std::fflush(file) == 0;
-  ok = ok && fsync(fileno(file)) == 0;
-  ok = (std::fclose(file) == 0) && ok;
-  ok = ok && DosRename(temp_name.c_str(), full);
-  if (!ok) {
-    DosDelete(temp_name.c_str());
+  WriteEntries(&file);
+  if (!DosReplaceCommit(&file)) {
     WRITEERR();
     return 0;
   }

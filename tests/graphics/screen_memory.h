@@ -14,7 +14,6 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "screen/text_screen.h"
-#include "settings/settings.h"
 
 // Where a screen type keeps its pixels.
 struct MemoryLayout {
@@ -120,7 +119,7 @@ class GraphicsTest : public ::testing::Test {
  protected:
   void Reset(Adapter adapter) {
     PcReset(adapter);
-    ResetSettings();
+    ResetGraphicsSettings();
     ResetTextScreen();
     ResetGraphics();
   }

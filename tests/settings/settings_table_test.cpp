@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/file_names.h"
+#include "graphics/graphics.h"
 #include "screen/text_screen.h"
 #include "symset/symbol_set.h"
 #include "tests/settings/settings_fixture.h"

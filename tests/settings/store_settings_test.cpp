@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/file_names.h"
+#include "graphics/graphics.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"

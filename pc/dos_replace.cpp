@@ -1,0 +1,154 @@
+// Replacing a file whole: a temporary file beside the target, written,
+// flushed, synced and closed, then renamed over the target, and the
+// directory synced, so that the target is either the old file or the whole
+// new one, whatever fails and whenever.
+//
+// Every step is one operation of the fault seam: DosReplaceFailAt(n) makes
+// the nth of a replacement fail as if the system had refused it, so that a
+// test can walk through each one in turn.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pc/devices.h"
+#include "pc/dos.h"
+
+namespace {
+
+int g_fail_at = 0;
+std::vector<std::string> g_trace;
+
+// Counts operation `name`; false when the seam makes it fail.
+bool Allowed(const char* name) {
+  g_trace.push_back(name);
+  return g_fail_at == 0 || static_cast<int>(g_trace.size()) != g_fail_at;
+}
+
+// The directory part of a DOS-style name: up to and including its last
+// separator ("" for none).
+std::string DirectoryOf(const char* name) {
+  size_t length = 0;
+  for (size_t k = 0; name[k]; ++k) {
+    if (DosIsSeparator(name[k])) length = k + 1;
+  }
+  return std::string(name, length);
+}
+
+// The mode the new file takes: the replaced file's, or what a new file
+// would get from the umask.
+mode_t ModeFor(const std::string& target) {
+  struct stat st;
+  if (stat(DosHostPath(target.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    return st.st_mode & 07777;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+void SyncDirectory(const std::string& dir) {
+  std::string host = DosHostPath(dir.c_str());
+  int fd = open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+int Fail(DosReplacement* replacement, DosReplaceError error) {
+  DosReplaceCancel(replacement);
+  replacement->error = error;
+  return 0;
+}
+
+}  // namespace
+
+void DosReplaceReset() {
+  g_fail_at = 0;
+  g_trace.clear();
+}
+
+int DosReplaceBegin(DosReplacement* replacement, const char* target, const char* prefix) {
+  g_trace.clear();
+  *replacement = DosReplacement{nullptr, "", target, DOS_REPLACE_OK};
+  std::string dir = DirectoryOf(target);
+  mode_t mode = ModeFor(replacement->target);
+  if (!Allowed("create")) {
+    replacement->temp_name = dir + (prefix ? prefix : "") + "XXXXXX";
+    replacement->error = DOS_REPLACE_CREATE;
+    return 0;
+  }
+  replacement->file = DosCreateTemp(dir.c_str(), replacement->temp_name, prefix);
+  if (!replacement->file) {
+    replacement->error = errno == EEXIST ? DOS_REPLACE_NO_NAME : DOS_REPLACE_CREATE;
+    return 0;
+  }
+  // Best done: some file systems (FAT) refuse modes, and the file is whole
+  // without one.
+  if (Allowed("mode")) fchmod(fileno(replacement->file), mode);
+  return 1;
+}
+
+int DosReplaceWrite(DosReplacement* replacement, const void* data, size_t size) {
+  if (!replacement->file || replacement->error != DOS_REPLACE_OK) return 0;
+  bool ok = Allowed("write") && std::fwrite(data, 1, size, replacement->file) == size;
+  if (!ok) replacement->error = DOS_REPLACE_WRITE;
+  return ok;
+}
+
+int DosReplaceWriteText(DosReplacement* replacement, const char* text) {
+  return DosReplaceWrite(replacement, text, std::strlen(text));
+}
+
+int DosReplaceCommit(DosReplacement* replacement) {
+  if (!replacement->file) return 0;
+  if (replacement->error != DOS_REPLACE_OK) return Fail(replacement, replacement->error);
+  FILE* file = replacement->file;
+  bool ok = Allowed("flush") && std::fflush(file) == 0;
+  ok = ok && Allowed("sync") && fsync(fileno(file)) == 0;
+  // The file is closed whatever happened before, so that it can be removed.
+  replacement->file = nullptr;
+  bool closed = std::fclose(file) == 0;
+  ok = ok && Allowed("close") && closed;
+  if (!ok) {
+    DosDelete(replacement->temp_name.c_str());
+    replacement->error = DOS_REPLACE_WRITE;
+    return 0;
+  }
+  if (!Allowed("rename") ||
+      !DosRename(replacement->temp_name.c_str(), replacement->target.c_str())) {
+    DosDelete(replacement->temp_name.c_str());
+    replacement->error = DOS_REPLACE_RENAME;
+    return 0;
+  }
+  // Best done: the rename is made durable; a file system that cannot sync
+  // a directory has still replaced the file.
+  if (Allowed("sync directory")) SyncDirectory(DirectoryOf(replacement->target.c_str()));
+  return 1;
+}
+
+void DosReplaceCancel(DosReplacement* replacement) {
+  if (!replacement->file) return;
+  std::fclose(replacement->file);
+  replacement->file = nullptr;
+  DosDelete(replacement->temp_name.c_str());
+}
+
+void DosReplaceAbandon(DosReplacement* replacement) {
+  if (!replacement->file) return;
+  std::fclose(replacement->file);
+  replacement->file = nullptr;
+}
+
+void DosReplaceFailAt(int n) {
+  g_fail_at = n;
+}
+
+const std::vector<std::string>& DosReplaceTrace() {
+  return g_trace;
+}

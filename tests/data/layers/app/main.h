@@ -1,0 +1,2 @@
+#include "app/file_names.h"
+#include "screen/keys.h"
