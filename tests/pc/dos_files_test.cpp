@@ -222,6 +222,47 @@ TEST_F(DosFilesTest, TempFilesAreUniqueAndInTheirDirectory) {
   EXPECT_EQ(DosCreateTemp("NODIR", name), nullptr);
 }
 
+// The replacement's own choices; its failures are walked through by the
+// tests of the saves that use it.
+TEST_F(DosFilesTest, ReplacementGoesBesideTheTargetUnderItsPrefix) {
+  fs::create_directory("work");
+  std::ofstream("work/set.sym") << "old";
+  DosReplacement file;
+  ASSERT_EQ(DosReplaceBegin(&file, "WORK/SET.SYM", "SE"), 1);
+  EXPECT_EQ(file.temp_name.substr(0, 7), "WORK/SE") << file.temp_name;
+  EXPECT_EQ(file.temp_name.size(), 13u) << file.temp_name;
+  ASSERT_EQ(DosReplaceWriteText(&file, "new"), 1);
+  ASSERT_EQ(DosReplaceCommit(&file), 1);
+  EXPECT_EQ(Read("work/set.sym"), "new");
+  EXPECT_EQ(Names("work"), std::vector<std::string>{"set.sym"});
+}
+
+TEST_F(DosFilesTest, CancelledReplacementRemovesItsFileAbandonedOneKeepsIt) {
+  std::ofstream("T.CMD") << "old";
+  DosReplacement cancelled, abandoned;
+  ASSERT_EQ(DosReplaceBegin(&cancelled, "T.CMD"), 1);
+  DosReplaceWriteText(&cancelled, "half");
+  DosReplaceCancel(&cancelled);
+  EXPECT_EQ(Names("."), std::vector<std::string>{"T.CMD"});
+  ASSERT_EQ(DosReplaceBegin(&abandoned, "T.CMD", "T."), 1);
+  DosReplaceAbandon(&abandoned);
+  std::vector<std::string> names = Names(".");
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"T.CMD", abandoned.temp_name}));
+  EXPECT_EQ(Read(abandoned.temp_name), "");
+  EXPECT_EQ(Read("T.CMD"), "old");
+  // Nothing is left open to be ended twice.
+  EXPECT_EQ(DosReplaceCommit(&abandoned), 0);
+}
+
+TEST_F(DosFilesTest, ReplacementInAMissingDirectoryShowsWhereItWasTried) {
+  DosReplacement file;
+  EXPECT_EQ(DosReplaceBegin(&file, "NODIR/SET.SYM"), 0);
+  EXPECT_EQ(file.error, DOS_REPLACE_CREATE);
+  EXPECT_EQ(file.temp_name, "NODIR/GLYXXXXXX");
+  EXPECT_EQ(file.file, nullptr);
+}
+
 TEST_F(DosFilesTest, CurrentDirectoryAndProgramPath) {
   EXPECT_EQ(DosGetCwd(), dir_);
   fs::current_path("/");
