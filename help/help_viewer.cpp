@@ -68,7 +68,7 @@ int ShowScreen(int context, char* text) {
   SetAttr(co1);
   ClearScreen();
   PutCells(2, 0, 80, co1, 205);
-  // The offset is seeked to as the DOS program's signed 32-bit long: one of
+  // The offset is seeked to as a signed 32-bit long, as on DOS: one of
   // 2 GB or more cannot be reached.
   int32_t offset = static_cast<int32_t>(ScreenOffset(context));
   if (std::fseek(g_help.library, static_cast<long>(offset), SEEK_SET) != 0) {

@@ -57,7 +57,7 @@ int ReadInteger(const char*& text, int16_t& value) {
 }
 
 // One real in decimal or exponent notation, as "%lf" reads it; no "inf",
-// "nan" or hexadecimal forms, which the DOS library did not know, and no
+// "nan" or hexadecimal forms, which the DOS runtime does not know, and no
 // value beyond a double's range. Moves `text` past it; 0 when there is none.
 int ReadReal(const char*& text, double& value) {
   const char* p = SkipWhite(text);

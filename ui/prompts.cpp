@@ -1,5 +1,5 @@
-// Validation specs ("i>31<128", "d>0": a type letter and clauses of a
-// relation and a bound) with CHKLIM, the comma rule for pairs of numbers
+// Validation limits ("i>31<128", "d>0": a type letter and clauses of a
+// relation and a bound) checked by CHKLIM, the comma rule for pairs of numbers
 // (NOCOMMAS), the one-line field editor (GETLINE) and the prompts built on
 // it that read a real, a pair of reals or an integer into a form's field.
 #include <cctype>
@@ -53,7 +53,7 @@ const char* ScanReal(const char* text, double* value) {
   return p;
 }
 
-// An "i" spec tests a 16-bit integer: the value as such a number would
+// An "i" check tests a 16-bit integer: the value as such a number would
 // hold it (wrapped), and 0 for what no integer can be.
 int16_t ToInt16(double value) {
   if (!(value > -1e18 && value < 1e18)) return 0;
@@ -96,9 +96,9 @@ int ScanReals(const char* text, double* values, int count) {
   return read;
 }
 
-int CHKLIM(const char* spec, double value) {
-  char type = spec[0];
-  const char* p = type ? spec + 1 : spec;
+int CHKLIM(const char* limits, double value) {
+  char type = limits[0];
+  const char* p = type ? limits + 1 : limits;
   int16_t int_value = ToInt16(value);
   for (;;) {
     if (*p == '\0') return 1;

@@ -1,5 +1,5 @@
 // Messages and the end of the program, the menu bar, option forms, and the
-// value prompts with their validation specs.
+// value prompts with their validation limits.
 #pragma once
 
 #include <cstddef>
@@ -76,11 +76,12 @@ void LABELANSWER(int row, int col, const char* label, const OptionRecord* record
 // in by the settings layer; empty until then (the key is taken, nothing done).
 extern void (*g_save_setting_of_item)(OptionRecord* records, int index, int one);
 
-// --- prompts and validation specs ---------------------------------------------
+// --- prompts and validation limits --------------------------------------------
 
-// The value is a 16-bit integer for an "i" spec (compared as such) and a
-// double for a "d" spec.
-int CHKLIM(const char* spec, double value);
+// 1 when `value` keeps the validation limits ("i>31<128"); else the first
+// limit it breaks is reported and 0 returned. The value is a 16-bit integer for an "i" check
+// (compared as such) and a double for a "d" check.
+int CHKLIM(const char* limits, double value);
 void NOCOMMAS(char* text);
 int GETLINE(int row, int col, int width, const char* initial, char* buffer, int capacity);
 double GETREAL(const OptionRecord* records, int index, int top, int left);
