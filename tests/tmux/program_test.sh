@@ -9,43 +9,8 @@
 # Usage: program_test.sh PATH_TO_GLYMORPH
 set -u
 
-prog=${1:-}
-if [[ -z $prog || ! -x $prog ]]; then
-  echo "program_test: usage: program_test.sh PATH_TO_GLYMORPH (got '$prog')" >&2
-  exit 2
-fi
-prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-
-export LC_ALL=C.UTF-8
-unset TMUX
-socket="glymorph-prog-$$-$RANDOM"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "program_test: FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t gly >&2
-  echo "------------" >&2
-  exit 1
-}
-
-# Waits up to 10 s for an extended regular expression on the pane (-e: with
-# its colour escapes).
-wait_for() {
-  local pattern=$1 what=$2 flags=${3:-} i
-  for ((i = 0; i < 100; ++i)); do
-    tm capture-pane -p $flags -t gly 2>/dev/null | grep -qE -- "$pattern" && return 0
-    sleep 0.1
-  done
-  fail "$what (no /$pattern/ on the pane)"
-}
+test_name=program_test
+source "$(dirname "$0")/tmux_setup.sh"
 
 tm new-session -d -s gly -x 80 -y 25 "env -i PATH=$PATH HOME=$work TERM=xterm-256color LC_ALL=C.UTF-8 bash --norc --noprofile -i" ||
   fail "tmux did not start"

@@ -12,58 +12,8 @@
 # Usage: terminal_test.sh PATH_TO_GLYMORPH
 set -u
 
-prog=${1:-}
-if [[ -z $prog || ! -x $prog ]]; then
-  echo "terminal_test: usage: terminal_test.sh PATH_TO_GLYMORPH (got '$prog')" >&2
-  exit 2
-fi
-prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-
-export LC_ALL=C.UTF-8
-unset TMUX
-socket="glymorph-term-$$-$RANDOM"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-screen() { tm capture-pane -p -t gly 2>/dev/null; }
-
-fail() {
-  echo "terminal_test: FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  screen >&2
-  echo "------------" >&2
-  exit 1
-}
-
-# Waits up to 10 s for an extended regular expression on the pane.
-wait_for() {
-  local pattern=$1 what=$2 i
-  for ((i = 0; i < 100; ++i)); do
-    screen | grep -qE -- "$pattern" && return 0
-    sleep 0.1
-  done
-  fail "$what (no /$pattern/ on the pane)"
-}
-
-wait_gone() {
-  local pattern=$1 what=$2 i
-  for ((i = 0; i < 100; ++i)); do
-    screen | grep -qE -- "$pattern" || return 0
-    sleep 0.1
-  done
-  fail "$what (/$pattern/ still on the pane)"
-}
-
-type_line() {
-  tm send-keys -t gly -l "$1"
-  tm send-keys -t gly Enter
-}
+test_name=terminal_test
+source "$(dirname "$0")/tmux_setup.sh"
 
 title="GLYMORPH PC self-test"
 
@@ -76,15 +26,6 @@ start_program() {
   wait_file "$work/before"
   type_line "bash -c 'echo \$\$ >$work/pid; exec \"\$@\" --self-test' - $(printf %q "$prog") $*"
   wait_for "$title" "the self-test screen did not appear"
-}
-
-wait_file() {
-  local i
-  for ((i = 0; i < 100; ++i)); do
-    [[ -s $1 ]] && return 0
-    sleep 0.1
-  done
-  fail "$1 was not written"
 }
 
 # After glymorph ended: the screen given back, its status, the modes as found.
