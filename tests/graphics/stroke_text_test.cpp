@@ -229,7 +229,7 @@ TEST(SelectLabelSet, KeepsTheBuiltInSetWhateverTheName) {
   for (const char* name :
        {"DEFAULT.SYM", "default.sym", "Default.Sym", "OTHER.SYM", "DEFAULT", "DEFAULT.SYMX", ""}) {
     SelectLabelSet(name);
-    EXPECT_EQ(FindLabelSymbol('A'), &LabelSet['A']) << name;
+    EXPECT_EQ(FindLabelSymbol('A'), &LabelSet[static_cast<int>('A')]) << name;
     EXPECT_EQ(FindLabelSymbol(1), &LabelSet[1]) << name;
   }
 }

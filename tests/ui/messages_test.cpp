@@ -12,10 +12,6 @@ namespace {
 
 class MessagesTest : public UiTest {};
 
-// The normal end's empty text; a variable, as an empty literal format is
-// refused by the compiler's format checks.
-const char* g_empty_text = "";
-
 TEST_F(MessagesTest, ErrorOverAFormSingleFramesItThenPutsTheScreenBack) {
   Start("<Snap:shown>x");
   ScreenSetUp();
@@ -144,7 +140,7 @@ TEST_F(MessagesDeathTest, EveryEndPrintsOneLineWithItsExitCode) {
       {"WRITEERR without a user", [] { WRITEERR(); }, 1, "Fatal error - Write error or disk full"},
       {"fatal text", [] { FATAL("VANO internal error: %s", "GO"); }, 1,
        "Fatal error - VANO internal error: GO"},
-      {"normal end", [] { FATAL(g_empty_text); }, 0, "Normal Termination"},
+      {"normal end", [] { FATAL("%s", ""); }, 0, "Normal Termination"},
   };
   for (const Case& c : cases) {
     Start("");
