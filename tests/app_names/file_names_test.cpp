@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/file_names.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"sets/..", ".SYM", "SETS/...SYM", 7},
         // The start-up's use: find where the program's extension goes.
         ExtensionCase{"/opt/tools/glymorph", "", "/OPT/TOOLS/GLYMORPH", 19},
-        ExtensionCase{"C:\\TOOLS\\GLYMORPH.EXE", "", "C:\\TOOLS\\GLYMORPH.EXE", 17}));
+        ExtensionCase{"C:\\TOOLS\\GLYMORPH.EXE", "", "C:\\TOOLS\\GLYMORPH.EXE", 17}),
+    PrintedCaseName());
 
 TEST(AddDefaultExtension, PositionLetsTheCallerReplaceTheExtension) {
   char name[80] = "C:\\TOOLS\\GLYMORPH.EXE";
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/srv/sets/", "", "/srv/sets/"},
                       // A path from a command file is joined as written.
                       PathCase{"sets", "ABC.SYM", "setsABC.SYM"},
-                      PathCase{"", "ABC.SYM", "ABC.SYM"}));
+                      PathCase{"", "ABC.SYM", "ABC.SYM"}),
+    PrintedCaseName());
 
 TEST(ResolveDataPath, CutsALongResultTo159Characters) {
   std::string path(79, 'p');

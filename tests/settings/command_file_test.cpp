@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodItem{"path = \"say \"\"hi\"\"\"", "path", "say \"hi\""},
         GoodItem{"path=\"\"", "path", ""}, GoodItem{"inname=\"demo\"", "inname", "DEMO.SYM"},
         GoodItem{"outname=\"  out.x\"", "outname", "OUT.X"},
-        GoodItem{"inname=\"sets/v1.0/a\"", "inname", "SETS/V1.0/A.SYM"}));
+        GoodItem{"inname=\"sets/v1.0/a\"", "inname", "SETS/V1.0/A.SYM"}),
+    PrintedCaseName());
 
 // Nothing after the "=", or a comment there: the setting keeps its value.
 TEST_F(CommandFileTest, EmptyValuesAndCommentsSetNothing) {
@@ -174,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadItem{"scrwid=-2.5", "Value must be > 0"}, BadItem{"scrwid=inf", "Invalid value"},
         BadItem{"scrwid=1e999", "Invalid value"}, BadItem{"scrpos=1", "Invalid value"},
         BadItem{"scrpos=1,x", "Invalid value"}, BadItem{"path=C:\\SETS", "Missing \""},
-        BadItem{"inname=\"demo", "Missing \""}, BadItem{"egapal=\"a\"\"", "Missing \""}));
+        BadItem{"inname=\"demo", "Missing \""}, BadItem{"egapal=\"a\"\"", "Missing \""}),
+    PrintedCaseName());
 
 TEST_F(CommandFileTest, FileLevelErrorsEndTheProgramToo) {
   std::string missing = CommandFile("co1=1\nco2\n", "A.CMD");
@@ -219,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Capacities, LongTextTest,
                                            // With the extension the name must still fit.
                                            LongText{"inname", 75, true},
                                            LongText{"inname", 76, false},
-                                           LongText{"outname", 80, false}));
+                                           LongText{"outname", 80, false}),
+                         PrintedCaseName());
 
 TEST_F(CommandFileTest, KeySearchStartsAfterTheLastMatchAndWraps) {
   ExpectMessages(0);
@@ -289,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgument{"/scrwid=0", "Value must be > 0"},
                       BadArgument{"/scrpos=5", "Invalid value"},
                       BadArgument{"/egapal=12345678901234567890123456789012345678901234567890",
-                                  "Value too long"}));
+                                  "Value too long"}),
+    PrintedCaseName());
 
 // A command file read while the command line is being read (cmd=) names
 // its own lines; afterwards errors name the argument again.

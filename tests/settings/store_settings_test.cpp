@@ -20,6 +20,7 @@
 #include "screen/text_screen.h"
 #include "symset/symbol_set.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Padded("co1=30").substr(0, 32) + "!green\r\n"},
         // Cut after 100 characters, still ending its line.
         LineCase{"LongCommentCut", [] { co1 = 3; }, "co1", "co1=1 !" + std::string(150, 'c') + "\n",
-                 Padded("co1=3").substr(0, 32) + "!" + std::string(99, 'c') + "\n"}));
+                 Padded("co1=3").substr(0, 32) + "!" + std::string(99, 'c') + "\n"}),
+    PrintedCaseName());
 
 using FormatSettingLineTest = SettingsTest;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_names.h"
 #include "tests/symset/symset_fixture.h"
 
 namespace {
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SignatureTest,
                          ::testing::Values(std::string(""), std::string("SY"),
                                            std::string("sym") + Entry(65, 0, 1, {}),
                                            std::string("SYX") + Entry(65, 0, 1, {}),
-                                           std::string(" SYM")));
+                                           std::string(" SYM")),
+                         PrintedCaseName());
 
 TEST_F(OpenSymTest, LaterEntryForTheSameCodeWins) {
   Write("TWICE.SYM", "SYM" + Entry(65, 0, 4, {{1, 1, OP_MOVE}, {2, 2, OP_DRAW}}) +
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCodeCase{31, 0, "ERROR - Bad symbol:  ASCII=31  Records=0"},
                       BadCodeCase{0, 1, "ERROR - Bad symbol:  ASCII=0  Records=1"},
                       BadCodeCase{200, 2, "ERROR - Bad symbol:  ASCII=-56  Records=2"},
-                      BadCodeCase{128, 0, "ERROR - Bad symbol:  ASCII=-128  Records=0"}));
+                      BadCodeCase{128, 0, "ERROR - Bad symbol:  ASCII=-128  Records=0"}),
+    PrintedCaseName());
 
 // A count byte of 128 or more cannot be sized: the load stops there, and
 // the records it claims are never read.
@@ -224,7 +227,8 @@ TEST_P(CutRecordsTest, SymbolStaysHeaderOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CutRecordsTest,
                          ::testing::Values(CutRecordsCase{2, "ERROR - Too few records read"},
-                                           CutRecordsCase{0, "ERROR - End of file"}));
+                                           CutRecordsCase{0, "ERROR - End of file"}),
+                         PrintedCaseName());
 
 TEST_F(OpenSymTest, TooFewRecordsAlsoWhenCutInsideARecord) {
   Write("CUT.SYM", "SYM" + Entry(67, 0, 8, {{1, 1, OP_MOVE}}, 2) + "\x05");
@@ -274,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Results, FailingReadTest,
                                            FailingRead{3, 5, "ERROR - Unknown read error #1"},
                                            FailingRead{4, -1, "ERROR - Error on reading file"},
                                            FailingRead{4, -2, "ERROR - Unknown read error #2"},
-                                           FailingRead{4, 4, "ERROR - Unknown read error #2"}));
+                                           FailingRead{4, 4, "ERROR - Unknown read error #2"}),
+                         PrintedCaseName());
 
 TEST_F(OpenSymTest, FailedSignatureReadIsNotASymbolFile) {
   g_failing = {0, -1, ""};

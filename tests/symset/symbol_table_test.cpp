@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/case_names.h"
 #include "tests/symset/symset_fixture.h"
 
 namespace {
@@ -134,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                    -128,
                    127,
                    256,
-                   256}));
+                   256}),
+    [](const ::testing::TestParamInfo<ExtentCase>& info) {
+      return CaseName(info.param.what, info.index);
+    });
 
 }  // namespace
