@@ -375,38 +375,8 @@ TEST_F(Environ, ColourOutsideTheAttributesIsRefused) {
   ExpectShows(Snap("refused"), 22, 2, "ERROR - Value must be <= 127");
 }
 
-// The screen after a colour change: the main screen's frame and hot-key
-// line and the Environ bar with the pointer on MenuColor, in the colours
-// given.
-Screen RecolouredScreen(int c1, int c2, int c3) {
-  Screen s;
-  for (int row = 0; row < 24; ++row) s.Fill(row, 0, 80, ' ', c1);
-  s.Fill(2, 0, 80, kLine, c1);
-  s.Fill(24, 0, 80, ' ', c2);
-  s.Put(24, 0, "F1=Help F2=View F3=Main F4=StoreAll F5=Directory Esc=Backup Arrows=Move pointer",
-        c2);
-  s.Put(0, 0, "[Environ]", c3);
-  s.Put(0, 11, "DataPath", c1);
-  s.Put(0, 20, "ScreenType", c1);
-  s.Put(0, 31, "MenuColor", c2);
-  s.Put(0, 41, "ViewColor", c1);
-  s.Fill(1, 0, 80, ' ', c3);
-  s.Put(1, 0, "Specify colors used in menus", c3);
-  return s;
-}
-
-std::string ScreenNow() {
-  Screen s;
-  for (int row = 0; row < 25; ++row) {
-    for (int col = 0; col < 80; ++col) {
-      uint8_t ch = CellChar(row, col);
-      s.Cell(row, col, ch == 205 ? kLine : static_cast<char>(ch), CellAttr(row, col));
-    }
-  }
-  return s.Body();
-}
-
 struct ColourCase {
+  const char* name;  // the role and the value, also the golden screen's name
   const char* keys;  // from the first answer to the value typed
   int co1, co2, co3;
   int item;  // the answer changed
@@ -424,7 +394,10 @@ TEST_P(ColourChange, RedrawsTheWholeScreenInTheNewColours) {
   EXPECT_EQ(co1, c.co1);
   EXPECT_EQ(co2, c.co2);
   EXPECT_EQ(co3, c.co3);
-  ExpectScreen(ScreenNow(), RecolouredScreen(c.co1, c.co2, c.co3).Body());
+  // The screen after the change: the main screen's frame and hot-key line
+  // and the Environ bar with the pointer on MenuColor, in the new colours.
+  EXPECT_TRUE(
+      MatchesGoldenScreen(std::string("environ_recoloured_").append(c.name), DisplayScreen()));
 
   // While the form was open again, over the new screen: the pointer on the
   // answer just changed, the other answers and the frame in co3.
@@ -442,9 +415,12 @@ TEST_P(ColourChange, RedrawsTheWholeScreenInTheNewColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, ColourChange,
-                         ::testing::Values(ColourCase{"30", 30, 112, 15, 0},
-                                           ColourCase{"<Down>113", 10, 113, 15, 1},
-                                           ColourCase{"<Up>31", 10, 112, 31, 2}));
+                         ::testing::Values(ColourCase{"co1_30", "30", 30, 112, 15, 0},
+                                           ColourCase{"co2_113", "<Down>113", 10, 113, 15, 1},
+                                           ColourCase{"co3_31", "<Up>31", 10, 112, 31, 2}),
+                         [](const ::testing::TestParamInfo<ColourCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Environ, F3InMenuColorLeavesNoWindowOpen) {
   Start("m<F3><Esc>");

@@ -1,7 +1,8 @@
 // The main menu's actions and batch runs, as processes through the headless
-// presenter, on the sample set JOIN.SYM.
-#include <map>
+// presenter, on the sample set JOIN.SYM; the status panel and the Optimize
+// All display against golden screens.
 #include <string>
+#include <vector>
 
 #include "app/glymorph.h"
 #include "pc/host.h"
@@ -10,10 +11,6 @@
 #include "tests/app/program_fixture.h"
 
 namespace {
-
-// Record counts of samples/JOIN.SYM by code.
-const std::map<int, int> kJoinCounts = {{'1', 4}, {'2', 4}, {'3', 4}, {'4', 4}, {'C', 8},
-                                        {'D', 3}, {'L', 6}, {'M', 3}, {'N', 4}, {'S', 6}};
 
 // What optimizing JOIN.SYM must give, worked out by hand from the joining
 // rules: one symbol for each case.
@@ -48,17 +45,13 @@ class MainMenu : public Program {
 TEST_F(MainMenu, InputLoadsTheSetAndThePanelShowsItsSymbols) {
   Result r = Run("<Enter>join<Enter><Snap:panel><Esc><Enter>", "");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  Screen expected = MainScreen();
-  AddStatusPanel(expected, "JOIN.SYM", "", kJoinCounts);
-  ExpectScreen(Body(Snap("panel")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("status_panel_join", SnapshotScreen(Snap("panel"))));
 }
 
 TEST_F(MainMenu, EscAfterTypingANameKeepsTheNameButLoadsNothing) {
   Result r = Run("<Enter>join<Down><Esc><Snap:panel><Esc><Enter>", "");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  Screen expected = MainScreen();
-  AddStatusPanel(expected, "JOIN.SYM", "", {});
-  ExpectScreen(Body(Snap("panel")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("status_panel_join_not_loaded", SnapshotScreen(Snap("panel"))));
 }
 
 TEST_F(MainMenu, DeleteRefusesCodesOutsideTheSetAndDeletesWithoutAsking) {
@@ -74,25 +67,15 @@ TEST_F(MainMenu, DeleteRefusesCodesOutsideTheSetAndDeletesWithoutAsking) {
   ASSERT_GE(kept.size(), 25u);
   EXPECT_EQ(kept[1 + 4].rfind("\u2551 Number of symbol to delete: 32  ", 0), 0u)
       << "the field keeps its value: " << kept[1 + 4];
-  std::map<int, int> counts = kJoinCounts;
-  counts.erase('1');
-  Screen expected = MainScreen();
-  PointerOn(expected, 3);
-  AddStatusPanel(expected, "JOIN.SYM", "", counts);
-  ExpectScreen(Body(Snap("deleted")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("status_panel_join_49_deleted", SnapshotScreen(Snap("deleted"))));
 }
 
 TEST_F(MainMenu, CopyAndXtractFillOtherCodes) {
   Result r =
       Run("c49<Enter>97<Enter>xjoin<Enter>76<Enter>120<Enter><Snap:panel><Esc><Enter>", "JOIN");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  std::map<int, int> counts = kJoinCounts;
-  counts['a'] = 4;
-  counts['x'] = 6;
-  Screen expected = MainScreen();
-  PointerOn(expected, 4);
-  AddStatusPanel(expected, "JOIN.SYM", "", counts);
-  ExpectScreen(Body(Snap("panel")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("status_panel_join_97_copied_120_extracted",
+                                  SnapshotScreen(Snap("panel"))));
 }
 
 TEST_F(MainMenu, SaveWritesTheSetUnderTheOutputName) {
@@ -104,27 +87,7 @@ TEST_F(MainMenu, SaveWritesTheSetUnderTheOutputName) {
 TEST_F(MainMenu, OptimizeAllShowsWhatEachSymbolSaved) {
   Result r = Run("oa<Enter><Snap:all><Enter>sout<Enter><Esc><Enter>", "JOIN");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  Screen expected = MainScreen();
-  PointerOn(expected, 7);
-  AddStatusPanel(expected, "JOIN.SYM", "", kJoinCounts);
-  for (int row = 6; row <= 23; ++row) expected.Fill(row, 0, 80, ' ', kCo1);
-  expected.Put(6, 7, "Number of Symbol Records Saved:", kCo3);
-  for (int code = 32; code <= 127; ++code) {
-    char label[8];
-    std::snprintf(label, sizeof label, "%3d %c", code, code);
-    int row = 7 + (code - 32) % 16, col = 13 * ((code - 32) / 16);
-    expected.Put(row, col, label, kCo1);
-    int saved = code == 'C' ? 3 : (code == 'D' || code == 'N' || !kJoinCounts.count(code)) ? 0 : 1;
-    if (saved == 0) {
-      expected.Put(row, col + 6, "None", kCo1);
-    } else {
-      std::snprintf(label, sizeof label, "%3d", saved);
-      expected.Put(row, col + 6, label, kCo3);
-    }
-  }
-  expected.Put(6, 40, "10  (out of 46 records)", kCo3);
-  expected.Put(4, 50, "Press any key to continue", kCo3);
-  ExpectScreen(Body(Snap("all")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("optimize_all_join", SnapshotScreen(Snap("all"))));
   EXPECT_EQ(ReadFile(dir_ / "OUT.SYM"), Built(kJoinOptimized));
 }
 

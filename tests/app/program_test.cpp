@@ -20,9 +20,7 @@ TEST_F(Program, MainScreenWithBannerCellByCell) {
   ASSERT_EQ(r.code, 0) << r.err;
   std::string snap = Snap("main");
   EXPECT_EQ(Lines(snap)[0], "mode 03 cursor 0,0 shape hidden beeps 0");
-  Screen expected = MainScreen();
-  AddBanner(expected);
-  ExpectScreen(Body(snap), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("main_screen_banner", SnapshotScreen(snap)));
 }
 
 TEST_F(Program, EscAsksToExitPresetToYesAndEnterEnds) {
@@ -31,31 +29,21 @@ TEST_F(Program, EscAsksToExitPresetToYesAndEnterEnds) {
   EXPECT_EQ(r.out, "Normal Termination");
   std::string snap = Snap("ask");
   EXPECT_EQ(Lines(snap)[0], "mode 03 cursor 5,17 shape 0607 beeps 0");
-  Screen expected = MainScreen();
-  AddBanner(expected);
-  for (int row = 4; row <= 6; ++row) expected.Fill(row, 0, 23, ' ', kCo3);
-  expected.Box(4, 0, 6, 22, kCo3);
-  expected.Put(5, 2, "Exit GLYMORPH?", kCo1);
-  expected.Put(5, 17, "Yes ", kCo2);
-  ExpectScreen(Body(snap), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("exit_question", SnapshotScreen(snap)));
 }
 
 TEST_F(Program, DecliningTheExitGoesBackToTheBarOnInput) {
   Result r = Run("<Right><Right><Esc>n<Enter><Snap:back><Esc><Enter>", "");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "Normal Termination");
-  Screen expected = MainScreen();
-  AddStatusPanel(expected, "", "", {});
-  ExpectScreen(Body(Snap("back")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("main_screen_empty_panel", SnapshotScreen(Snap("back"))));
 }
 
 TEST_F(Program, F3InTheExitQuestionClosesItAndRedrawsTheMainScreenWithThePanel) {
   Result r = Run("<Right><Esc><F3><Snap:main><Esc><Enter>", "");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "Normal Termination");
-  Screen expected = MainScreen();
-  AddStatusPanel(expected, "", "", {});
-  ExpectScreen(Body(Snap("main")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("main_screen_empty_panel", SnapshotScreen(Snap("main"))));
 }
 
 TEST_F(Program, HotKeysOpenTheirScreensAndGiveTheMainScreenBack) {
@@ -68,9 +56,7 @@ TEST_F(Program, HotKeysOpenTheirScreensAndGiveTheMainScreenBack) {
   EXPECT_EQ(Lines(Snap("view"))[0].rfind("mode 12 ", 0), 0u) << "VGA graphics for View";
   EXPECT_NE(Snap("store").find("Command file [.CMD]:"), std::string::npos);
   EXPECT_NE(Snap("dir").find("Directory of "), std::string::npos);
-  Screen expected = MainScreen();
-  AddBanner(expected);
-  ExpectScreen(Body(Snap("main")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("main_screen_banner", SnapshotScreen(Snap("main"))));
   EXPECT_EQ(Lines(Snap("main"))[0], "mode 03 cursor 0,0 shape hidden beeps 0");
 }
 
@@ -85,9 +71,7 @@ TEST_F(Program, MonochromeAdapterUsesMonochromeColours) {
   ASSERT_EQ(r.code, 0) << r.err;
   std::string snap = Snap("main");
   EXPECT_EQ(Lines(snap)[0], "mode 07 cursor 0,0 shape hidden beeps 0");
-  Screen expected = MainScreen(7, kCo2, kCo3);
-  AddBanner(expected, 7, kCo3);
-  ExpectScreen(Body(snap), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("main_screen_banner_monochrome", SnapshotScreen(snap)));
 }
 
 TEST_F(Program, StartUpErrorsAreFatal) {
@@ -134,9 +118,8 @@ TEST_F(Program, SettingsComeFromTheProgramsCommandFileThenCmdFilesThenTheCommand
   WriteFile(dir_ / "sets" / "more.cmd", "co1=11\nco2=113\n");
   Result r = Run("<Snap:main><Esc><Enter>", "/cmd=more -CO2=116");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  Screen expected = MainScreen(11, 116, 12);
-  AddBanner(expected, 11, 12);
-  ExpectScreen(Body(Snap("main")), expected.Body());
+  EXPECT_TRUE(MatchesGoldenScreen("main_screen_banner_co1_11_co2_116_co3_12",
+                                  SnapshotScreen(Snap("main"))));
 }
 
 TEST_F(Program, SetNamedOnTheCommandLineIsLoadedAndItsErrorsShown) {
