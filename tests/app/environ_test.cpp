@@ -24,6 +24,7 @@
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/golden.h"
 #include "tests/support/harness.h"
 #include "ui/ui.h"
 
@@ -180,6 +181,7 @@ TEST_F(Environ, TheBarComesBackOnTheLastChosenItem) {
 // --- DataPath -------------------------------------------------------------------------
 
 struct PathCase {
+  const char* name;
   const char* before;
   const char* keys;  // typed into the field
   const char* after;
@@ -197,11 +199,16 @@ TEST_P(DataPath, AnswerIsEmptiedOrGivenAFinalSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, DataPath,
-    ::testing::Values(PathCase{"", "sets", "sets/"}, PathCase{"", "a:", "a:"},
-                      PathCase{"", "sets/", "sets/"}, PathCase{"", "C:\\SETS\\", "C:\\SETS\\"},
-                      PathCase{"", "C:\\SETS", "C:\\SETS/"}, PathCase{"", "   ", ""},
-                      PathCase{"old/", "<Del><Del><Del><Del>  ", ""},
-                      PathCase{"", "  sets", "  sets/"}, PathCase{"", "", ""}));
+    ::testing::Values(PathCase{"NameGetsASlash", "", "sets", "sets/"},
+                      PathCase{"DriveStaysAsTyped", "", "a:", "a:"},
+                      PathCase{"SlashAtTheEndStays", "", "sets/", "sets/"},
+                      PathCase{"BackslashAtTheEndStays", "", "C:\\SETS\\", "C:\\SETS\\"},
+                      PathCase{"BackslashedNameGetsASlash", "", "C:\\SETS", "C:\\SETS/"},
+                      PathCase{"BlanksEmptyIt", "", "   ", ""},
+                      PathCase{"OldPathOverwrittenByBlanks", "old/", "<Del><Del><Del><Del>  ", ""},
+                      PathCase{"LeadingBlanksStay", "", "  sets", "  sets/"},
+                      PathCase{"NothingTypedStaysEmpty", "", "", ""}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Environ, DataPathOf78CharactersStillGetsItsSeparator) {
   Start(std::string("d").append(78, 'a') + "<Enter><Esc>");
@@ -227,6 +234,7 @@ TEST_F(Environ, EscInTheDataPathFieldStoresTheTextAsItWasByTheRule) {
 // --- ScreenType --------------------------------------------------------------------------
 
 struct TypeCase {
+  const char* name;
   const char* typed;
   int16_t scrtype;
 };
@@ -242,9 +250,14 @@ TEST_P(ScreenTypeChoice, TypedWordSelectsTheType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, ScreenTypeChoice,
-                         ::testing::Values(TypeCase{"a", 0}, TypeCase{"c", 1}, TypeCase{"h", 3},
-                                           TypeCase{"o", 4}, TypeCase{"v", 5}, TypeCase{"800x6", 6},
-                                           TypeCase{"800X5", 7}));
+                         ::testing::Values(TypeCase{"Automatic", "a", 0}, TypeCase{"Cga", "c", 1},
+                                           TypeCase{"Hercules", "h", 3},
+                                           TypeCase{"Olivetti", "o", 4}, TypeCase{"Vga", "v", 5},
+                                           TypeCase{"Svga800x600", "800x6", 6},
+                                           TypeCase{"Svga800x560InCapitals", "800X5", 7}),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Environ, QuestionMarkShowsTheNoteAndKeepsTheType) {
   Start("s?<Enter><Snap:note><Space><Esc><Esc>");
@@ -280,6 +293,8 @@ TEST_F(Environ, UserScreenOpensItsSubFormOnTheFirstNumber) {
   EXPECT_EQ(Cursor(sub), "15,22");
   ExpectShows(sub, 15, 2, PromptAndAnswer("Interrupt 10h, AL =", "84", 4));
   ExpectShows(sub, 16, 2, PromptAndAnswer("Screen bottom row =", "24", 4));
+  EXPECT_TRUE(
+      MatchesGoldenScreen("environ_other_screen_types_form", SnapshotScreen(ReadSnapshot("sub"))));
   Snapshot back = Snap("back");
   EXPECT_EQ(Cursor(back), "5,53") << "the screen-type form again, on its first answer";
   ExpectShows(back, 5, 53, "800z600   ");
@@ -335,6 +350,8 @@ TEST_F(Environ, ScreenTypeFormShowsTheSettingsInForce) {
   ExpectShows(s, 7, 19, PromptAndAnswer("Screen plotting origin in inches:", "0.5,-0.75", 15));
   ExpectShows(s, 8, 18, PromptAndAnswer("Eliminate snow (will slow output):", "Yes", 10));
   ExpectShows(s, 9, 25, PromptAndAnswer("Use BIOS for screen output:", "No", 10));
+  EXPECT_TRUE(
+      MatchesGoldenScreen("environ_screen_type_form", SnapshotScreen(ReadSnapshot("form"))));
 }
 
 TEST_F(Environ, OptionChoicesStandForTheirSettings) {
@@ -366,6 +383,7 @@ TEST_F(Environ, MenuColorShowsEveryAttributeInItsOwnLook) {
     EXPECT_EQ(s.Attr(15, col), co3);
     EXPECT_EQ(s.Attr(16, col), co3);
   }
+  EXPECT_TRUE(MatchesGoldenScreen("environ_menu_color_form", SnapshotScreen(ReadSnapshot("open"))));
 }
 
 TEST_F(Environ, ColourOutsideTheAttributesIsRefused) {
@@ -440,6 +458,7 @@ TEST_F(Environ, ViewColorShowsThePaletteWhateverTheStoredText) {
   Snapshot s = Snap("open");
   ExpectShows(s, 5, 2, "Color value for pens 1 through 15:");
   ExpectShows(s, 6, 2, std::string(vga) + std::string(50 - std::strlen(vga), ' '));
+  EXPECT_TRUE(MatchesGoldenScreen("environ_view_color_form", SnapshotScreen(ReadSnapshot("open"))));
 }
 
 TEST_F(Environ, ViewColorShowsThePaletteAsNowSet) {
@@ -451,6 +470,7 @@ TEST_F(Environ, ViewColorShowsThePaletteAsNowSet) {
 }
 
 struct PenCase {
+  const char* name;
   Adapter adapter;
   const char* typed;
   const char* message;  // row 22 of the error box, "" when none
@@ -483,27 +503,35 @@ std::vector<uint8_t> With(std::vector<uint8_t> palette,
 INSTANTIATE_TEST_SUITE_P(
     Parse, PenColours,
     ::testing::Values(
-        PenCase{Adapter::Vga, "1,2,3", "", With(kVga, {{1, 1}, {2, 2}, {3, 3}})},
-        PenCase{Adapter::Vga, "1,64", "ERROR - Bad value in EGA palette: 64", kVga},
-        PenCase{Adapter::Vga, "-1", "ERROR - Bad value in EGA palette: -1", kVga},
-        PenCase{Adapter::Vga, "63 0,,9", "", With(kVga, {{1, 63}, {2, 0}, {3, 9}})},
-        PenCase{Adapter::Vga, "5,x,7", "", With(kVga, {{1, 5}})},
-        PenCase{Adapter::Vga, "", "", kVga},
+        PenCase{"VgaThreePens", Adapter::Vga, "1,2,3", "", With(kVga, {{1, 1}, {2, 2}, {3, 3}})},
+        PenCase{"VgaSixtyFourRefused", Adapter::Vga, "1,64", "ERROR - Bad value in EGA palette: 64",
+                kVga},
+        PenCase{"VgaMinusOneRefused", Adapter::Vga, "-1", "ERROR - Bad value in EGA palette: -1",
+                kVga},
+        PenCase{"VgaBlanksAndEmptyFieldsSeparate", Adapter::Vga, "63 0,,9", "",
+                With(kVga, {{1, 63}, {2, 0}, {3, 9}})},
+        PenCase{"VgaReadingStopsAtAWord", Adapter::Vga, "5,x,7", "", With(kVga, {{1, 5}})},
+        PenCase{"VgaNothingTypedKeepsThePens", Adapter::Vga, "", "", kVga},
         // Sixteen numbers: the last one is not read, so 64 is no fault.
-        PenCase{Adapter::Vga,
+        PenCase{"VgaSixteenthNumberNotRead",
+                Adapter::Vga,
                 "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,64",
                 "",
                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}},
         // Four colours: pens 1, 2, 3 are registers 1, 4, 5, and pen 4 is 1
         // again.
-        PenCase{Adapter::Ega64, "1,2,3", "", With(kEga64, {{1, 1}, {4, 2}, {5, 3}})},
-        PenCase{Adapter::Ega64, "1,2,3,4", "", With(kEga64, {{1, 4}, {4, 2}, {5, 3}})},
-        PenCase{Adapter::EgaMono, "24,8", "", With(kMono, {{1, 24}, {4, 8}})},
-        PenCase{Adapter::EgaMono, "0,0,24", "", With(kMono, {{1, 0}, {4, 0}, {5, 24}})},
-        PenCase{Adapter::EgaMono, "8,7", "ERROR - Bad value in EGA palette: 7 Must be 0,8 or 24",
-                kMono},
-        PenCase{Adapter::EgaMono, "63", "ERROR - Bad value in EGA palette: 63 Must be 0,8 or 24",
-                kMono}));
+        PenCase{"Ega64ThreePens", Adapter::Ega64, "1,2,3", "",
+                With(kEga64, {{1, 1}, {4, 2}, {5, 3}})},
+        PenCase{"Ega64FourthPenIsTheFirstAgain", Adapter::Ega64, "1,2,3,4", "",
+                With(kEga64, {{1, 4}, {4, 2}, {5, 3}})},
+        PenCase{"EgaMonoTwoPens", Adapter::EgaMono, "24,8", "", With(kMono, {{1, 24}, {4, 8}})},
+        PenCase{"EgaMonoBlackAndBrightPens", Adapter::EgaMono, "0,0,24", "",
+                With(kMono, {{1, 0}, {4, 0}, {5, 24}})},
+        PenCase{"EgaMonoSevenRefused", Adapter::EgaMono, "8,7",
+                "ERROR - Bad value in EGA palette: 7 Must be 0,8 or 24", kMono},
+        PenCase{"EgaMonoSixtyThreeRefused", Adapter::EgaMono, "63",
+                "ERROR - Bad value in EGA palette: 63 Must be 0,8 or 24", kMono}),
+    [](const ::testing::TestParamInfo<PenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Environ, MonochromePaletteTextGoesThroughThePenMap) {
   Start("v<Esc><Esc>", Adapter::EgaMono);
