@@ -126,11 +126,15 @@ TEST_F(Alter, ASessionEditsTheSymbolAndSaveWritesIt) {
   ASSERT_GT(form.size(), 6u);
   EXPECT_EQ(form[1 + 3], "\u2554" + Repeat("\u2550", 33) + "\u2557" + std::string(45, ' '));
   EXPECT_EQ(Columns(form[1 + 4], 0, 35), "\u2551 Number of symbol to alter: 65   \u2551");
+  EXPECT_TRUE(MatchesGoldenScreen("alter_form_join", SnapshotScreen(Snap("form"))));
 
   EXPECT_EQ(SnapRow("drawn", 29),
             " 76 X= 3 Y= 6    Start Draw Remove Toggle Move Width Insert + - Esc=Exit");
   EXPECT_EQ(SnapRow("inserting", 29),
             "    X= 5 Y=-1  Inserting new point #1 - hit Enter to cancel, I to Insert");
+  // The text rows of the graphics screen: only the bottom one holds text.
+  EXPECT_TRUE(MatchesGoldenScreen("alter_vga_76_drawn", SnapshotScreen(Snap("drawn"))));
+  EXPECT_TRUE(MatchesGoldenScreen("alter_vga_76_inserting", SnapshotScreen(Snap("inserting"))));
   // Drawn again after the widths and the steps: the window now reaches down
   // to the inserted point, and the cursor starts at its corner.
   EXPECT_EQ(SnapRow("back", 29),
@@ -228,6 +232,7 @@ TEST_F(Alter, OnHerculesTheTextComesFromTheEmulation) {
     if (row >= 4 && row <= 6) continue;
     EXPECT_EQ(TrimRight(herc[1 + row]), "") << "row " << row;
   }
+  EXPECT_TRUE(MatchesGoldenScreen("alter_hercules_76_records", SnapshotScreen(Snap("herc"))));
   EXPECT_FALSE(ReadFile(dir_ / "herc.png").empty());
   // Back on the monochrome text screen with the status panel.
   std::vector<std::string> text = Lines(Snap("text"));
