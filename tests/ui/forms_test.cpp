@@ -116,6 +116,8 @@ TEST_F(FormsTest, OpeningDrawsPromptsAnswersAndThePointer) {
                                                     Hex(kCo3) + Repeat(Hex(kCo2), 4) + Hex(kCo3) +
                                                     Hex(kCo3));
   EXPECT_EQ(SnapHeader("open").substr(0, 30), "mode 03 cursor 5,17 shape 0607");
+  EXPECT_TRUE(
+      MatchesGoldenScreen("exit_form_over_the_main_screen", SnapshotScreen(ReadSnapshot("open"))));
   EXPECT_EQ(g_form.accepted, 0);
   EXPECT_EQ(Rows(), before);
   EXPECT_TRUE(GetDisplayView().cursor_hidden);

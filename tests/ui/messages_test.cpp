@@ -34,6 +34,8 @@ TEST_F(MessagesTest, ErrorOverAFormSingleFramesItThenPutsTheScreenBack) {
   EXPECT_EQ(SnapAttrs("shown", 22), Hex(kCo1) + Repeat(Hex(kCo2), 78) + Hex(kCo1));
   EXPECT_EQ(SnapAttrs("shown", 23), Hex(kCo1) + Repeat(Hex(kCo2), 78) + Hex(kCo1));
   EXPECT_NE(SnapHeader("shown").find("beeps 1"), std::string::npos);
+  EXPECT_TRUE(
+      MatchesGoldenScreen("error_message_over_a_form", SnapshotScreen(ReadSnapshot("shown"))));
 
   EXPECT_EQ(ScreenRows(), before);
   for (int row = 0; row < 25; ++row) EXPECT_EQ(ScreenAttrs(row), before_attrs[row]) << row;

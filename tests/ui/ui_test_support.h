@@ -15,6 +15,7 @@
 #include "pc/host.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "tests/support/golden.h"
 #include "tests/support/harness.h"
 #include "ui/ui.h"
 
