@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Pen op-codes of a record; no other value is valid in a file.
 constexpr uint8_t OP_DRAW = 2;  // a line from the previous point to (x, y)
@@ -80,3 +82,35 @@ void COPYSYM(int from, int to);
 using SymbolFileReader = long (*)(FILE* file, void* buffer, size_t size);
 extern SymbolFileReader g_symbol_file_read;
 long ReadSymbolFile(FILE* file, void* buffer, size_t size);
+
+// --- glyphs: symbols apart from the set in memory ---------------------------------
+
+// A symbol as the readers and writers of other forms pass it.
+struct Glyph {
+  int code = 0;                       // 0..127
+  int left = 0, right = 0;            // -128..127
+  std::vector<SymbolRecord> records;  // at most kMaxRecords
+};
+// In ascending codes, each at most once.
+using GlyphSet = std::vector<Glyph>;
+
+// The defined symbols of the set in memory (codes 32..127; a header-only
+// slot has no records to give and is left out).
+GlyphSet GlyphsOfSymbolSet();
+// Replaces the set in memory by the glyphs of codes 32..127. 0 when memory
+// ran out (reported as "Insufficient memory: SymbolSetOfGlyphs"); the set
+// is then empty.
+int SymbolSetOfGlyphs(const GlyphSet& glyphs);
+
+// The text form of a set, to keep it readable and diffable: '#' begins a
+// comment; a symbol is
+//   CODE LEFT RIGHT : OP X Y OP X Y ...
+// with OP M (pen up, move) or D (draw), on one line or continued on lines
+// that begin with white space. CODE is a number 0..127 or a character in
+// single quotes ('A'). Reads `text` (`name` for messages, "NAME:LINE:
+// reason"); 0 with `error` set on the first fault, with `glyphs` then
+// incomplete.
+int ReadSymbolText(const std::string& text, const char* name, GlyphSet& glyphs, std::string& error);
+// The text form of `glyphs`, in the order given; every stroke begins a new
+// line when the records would not fit in 80 columns.
+std::string WriteSymbolText(const GlyphSet& glyphs);

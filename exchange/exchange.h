@@ -1,0 +1,117 @@
+// Getting symbols in and out without a screen: the Hershey .jhf form and SVG
+// fonts read into glyphs and written from them; drawings of lines of text or
+// of a sheet of all symbols as SVG, HPGL and G-code; the plot figures of a
+// set; and the command-line runs that use them (--import, --export,
+// --stats).
+//
+// Readers and writers work on a GlyphSet (symset/symbol_set.h), apart from
+// the set in memory, so that a failed import changes nothing. Each returns 1,
+// or 0 with `error` naming the place (the file name given, a line or a
+// glyph) and the reason; after 0 its output must not be used.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "symset/symbol_set.h"
+
+// --- Hershey .jhf -------------------------------------------------------------
+
+// Reads the glyph lines of a .jhf file's `text` (`name` for messages) from
+// line `first` (counted from 1) on: that line becomes code 32, the next 33,
+// up to 127; lines beyond are left out. y is flipped (y = 9 - y of the file)
+// so that the baseline is 0; x, left and right are kept; every " R" starts a
+// new stroke. Lines of the original distribution split over several lines,
+// and a final 0x1A, are read too.
+int ReadJhf(const std::string& text, const char* name, int first, GlyphSet& glyphs,
+            std::string& error);
+// Writes `glyphs` (codes 32..127, in order; each line's glyph number is its
+// code) as .jhf text. 0 when a glyph cannot be written (named in `error`).
+int WriteJhf(const GlyphSet& glyphs, std::string& text, std::string& error);
+
+// --- SVG fonts ------------------------------------------------------------------
+
+// Reads the first <font> of an SVG document: each <glyph> with a `unicode`
+// of one character 32..127 becomes that code (others are named in
+// `skipped` and left out), scaled so that capitals fill 0..21, its cell from
+// 0 to its `horiz-adv-x`; curves are flattened to lines within half a grid
+// unit, points rounded to the grid and repeated points dropped.
+int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
+                std::vector<std::string>& skipped, std::string& error);
+// Writes `glyphs` as a single-line SVG font named `font_name`: open paths in
+// grid units, y up, each glyph with its own horiz-adv-x (right - left), x
+// shifted so that its cell starts at 0.
+int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
+                 std::string& error);
+
+// --- drawings for plotters ------------------------------------------------------
+
+struct PlotOptions {
+  bool have_text = false;     // false: a sheet of all symbols in the View page's order
+  std::string text;           // lines separated by '\n'
+  double height_mm = 10;      // the height of the 0..21 band
+  bool travel_layer = false;  // SVG: the pen-up moves on a layer of their own
+  // G-code.
+  std::string pen_up = "M5";
+  std::string pen_down = "M3 S90";
+  double feed_mm_per_min = 1000;
+  double dwell_s = 0.15;
+};
+
+struct PlotPoint {
+  double x, y;  // mm, y up, from the drawing's first line's origin
+};
+// One stroke: the pen down from its first point through the others.
+using PlotStroke = std::vector<PlotPoint>;
+struct Drawing {
+  std::vector<PlotStroke> strokes;     // in drawing order
+  double width_mm = 0, height_mm = 0;  // the box from (0, -height) ... see plot_export.cpp
+  std::vector<int> missing_codes;      // codes asked for that have no symbol, each once
+};
+// Sets the text (or the sheet) in `glyphs`: each symbol's origin (right - left)
+// units after the last one's, lines 1.5 bands apart.
+int LayoutDrawing(const GlyphSet& glyphs, const PlotOptions& options, Drawing& drawing,
+                  std::string& error);
+int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::string& text,
+                    std::string& error);
+int WriteHpgl(const Drawing& drawing, const PlotOptions& options, std::string& text,
+              std::string& error);
+int WriteGcode(const Drawing& drawing, const PlotOptions& options, std::string& text,
+               std::string& error);
+
+// --- plot figures ---------------------------------------------------------------
+
+struct PlotFigures {
+  int records = 0;
+  int lifts = 0;        // moves with the pen up, the first one included
+  double pen_down = 0;  // grid units drawn
+  double pen_up = 0;    // grid units travelled with the pen up, from the origin (0, 0)
+  int min_lifts = 0;    // the least lifts for the same segments
+};
+PlotFigures FiguresOf(const Glyph& glyph);
+struct SetFigures {
+  std::vector<int> codes;
+  std::vector<PlotFigures> symbols;
+  PlotFigures total;
+};
+SetFigures FiguresOfSet(const GlyphSet& glyphs);
+// As a readable table, and as the JSON object of --stats=json; with `after`,
+// both sets side by side ("before" and "after").
+std::string FiguresTable(const SetFigures& figures, const SetFigures* after);
+std::string FiguresJson(const SetFigures& figures, const SetFigures* after);
+
+// --- the runs of the command line -------------------------------------------------
+
+struct ExchangeRun {
+  std::string import_file;    // --import=FILE
+  int first_line = 1;         // --first=N
+  std::string export_format;  // --export=FORMAT: jhf, svgfont, svg, hpgl, gcode, txt
+  std::string stats;          // --stats: "table" or "json"; empty: none
+  PlotOptions plot;
+  std::vector<std::string> names;  // the set names of the command line
+};
+// 1 when the options ask for one of these runs.
+bool IsExchangeRun(const ExchangeRun& run);
+// Runs it and ends the process: 0 when done; 1 with a message on standard
+// error for a bad file; 2 for a bad command line.
+[[noreturn]] void RunExchange(const ExchangeRun& run);
