@@ -161,10 +161,11 @@ TEST_F(DirectoryTest, NothingMatchingShowsNoFilesFound) {
 }
 
 TEST_F(DirectoryTest, TypedDirectoryListsEveryFileInIt) {
-  for (const char* separator : {"/", "\\"}) {
+  const std::pair<const char*, const char*> separators[] = {{"/", "slash"}, {"\\", "backslash"}};
+  for (const auto& [separator, name] : separators) {
     // Relative names, so that the keys do not depend on where the test runs.
     std::string typed = std::string("sets") + separator;
-    Start(Retype("./*.SYM", typed) + "<Enter><Snap:list>x");
+    Start("<Snap:mask>" + Retype("./*.SYM", typed) + "<Enter><Snap:list>x");
     MakeFiles(dir_, {"c", "B.SYM", "A.TXT", "LONGFILENAME123.TXT"});
     fs::create_directory(dir_ + "/SUBDIR");
     fs::current_path(HarnessDir());
@@ -180,6 +181,10 @@ TEST_F(DirectoryTest, TypedDirectoryListsEveryFileInIt) {
     EXPECT_EQ(NameAt("list", 3), "LONGFILENAME1");
     EXPECT_EQ(SnapText("list", 10, 79, 1), "║") << "long names stop before the frame";
     EXPECT_EQ(NameAt("list", 4), std::string(13, ' ')) << "no directories";
+    EXPECT_TRUE(MatchesGoldenScreen("directory_mask_in_the_current_directory",
+                                    SnapshotScreen(ReadSnapshot("mask"))));
+    EXPECT_TRUE(MatchesGoldenScreen(std::string("directory_of_sets_").append(name),
+                                    SnapshotScreen(ReadSnapshot("list"))));
     EXPECT_EQ(TakePicture(), before);
   }
 }

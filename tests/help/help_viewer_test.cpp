@@ -65,6 +65,8 @@ TEST_F(HelpViewerTest, ShowsTheScreenInItsColoursThenPutsTheScreenAndCursorBack)
     EXPECT_EQ(SnapAttrs("shown", row), Repeat(Hex(kCo1), 80)) << row;
   }
   EXPECT_NE(SnapHeader("shown").find("hidden"), std::string::npos);
+  EXPECT_TRUE(
+      MatchesGoldenScreen("help_screen_in_its_colours", SnapshotScreen(ReadSnapshot("shown"))));
 
   EXPECT_EQ(TakePicture(), before);
   EXPECT_EQ(g_help_context, 1);
