@@ -10,6 +10,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "screen/keyboard.h"
+#include "tests/support/golden.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -519,6 +520,8 @@ TEST_P(TextScreen, MainScreenHasTheRuleAndTheHotKeyBar) {
   }
   EXPECT_EQ(ScreenText(24, 0, 80),
             "F1=Help F2=View F3=Main F4=StoreAll F5=Directory Esc=Backup Arrows=Move pointer ");
+  // Both back ends draw the same screen.
+  EXPECT_TRUE(MatchesGoldenScreen("main_screen_frame", DisplayScreen()));
 }
 
 // --- the snow wait --------------------------------------------------------------
