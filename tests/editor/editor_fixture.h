@@ -19,6 +19,7 @@
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
+#include "tests/support/golden.h"
 #include "tests/support/harness.h"
 #include "ui/ui.h"
 

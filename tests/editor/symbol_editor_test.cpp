@@ -396,6 +396,12 @@ TEST_F(AlterTest, TheBottomRowShowsTheCommandsThePositionAndEachPrompt) {
   std::vector<std::string> lines = Lines(ReadSnapshot("t0"));
   ASSERT_GT(lines.size(), 32u + kVgaTextRow);
   EXPECT_EQ(lines[32 + kVgaTextRow], Repeat("07", 80));
+  // The whole text grid of the graphics screen: only the bottom row holds
+  // text.
+  EXPECT_TRUE(MatchesGoldenScreen("alter_vga_65_commands", SnapshotScreen(ReadSnapshot("t0"))));
+  EXPECT_TRUE(MatchesGoldenScreen("alter_vga_65_moving", SnapshotScreen(ReadSnapshot("t2"))));
+  EXPECT_TRUE(
+      MatchesGoldenScreen("alter_vga_65_new_left_width", SnapshotScreen(ReadSnapshot("t7"))));
   EXPECT_EQ(g_symbols.slots[kCode].left, -12);
   EXPECT_EQ(g_symbols.slots[kCode].right, 3);
 }
@@ -429,6 +435,8 @@ TEST_F(AlterTest, QListsTheRecordsUnderTheCursorBeforeEveryKey) {
   EXPECT_EQ(ListingOf("q5"), origin);
   EXPECT_EQ(ListingOf("q6"), blank);
   EXPECT_EQ(ListingOf("q7"), blank);
+  EXPECT_TRUE(
+      MatchesGoldenScreen("alter_vga_65_records_listing", SnapshotScreen(ReadSnapshot("q1"))));
 }
 
 // --- exclusive-or drawing -------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "symset/symbol_set.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/line_recorder.h"
+#include "tests/support/golden.h"
 #include "tests/support/harness.h"
 #include "ui/ui.h"
 
@@ -153,6 +154,10 @@ TEST_F(ViewTest, PagesGoRoundThroughTheThreePages) {
   const char* expected[] = {"Symbols 32 to 63",  "Symbols 96 to 127", "Symbols 32 to 63",
                             "Symbols 96 to 127", "Symbols 32 to 63",  "Symbols 96 to 127",
                             "Symbols 32 to 63",  "Symbols 64 to 95"};
+  const char* goldens[] = {"view_symbols_32_to_63", "view_symbols_96_to_127",
+                           "view_symbols_32_to_63", "view_symbols_96_to_127",
+                           "view_symbols_32_to_63", "view_symbols_96_to_127",
+                           "view_symbols_32_to_63", "view_symbols_64_to_95"};
   for (int k = 0; k < 8; ++k) {
     std::string name = Numbered("p", k);
     std::vector<std::string> lines = SnapLines(name);
@@ -168,6 +173,8 @@ TEST_F(ViewTest, PagesGoRoundThroughTheThreePages) {
       EXPECT_EQ(attrs.substr(2 * col, 2), "0E") << name << " column " << col;
     }
     EXPECT_EQ(lines[32 + 29].substr(0, 2), "0E");
+    // The text rows of the graphics screen, whole.
+    EXPECT_TRUE(MatchesGoldenScreen(goldens[k], SnapshotScreen(ReadSnapshot(name)))) << name;
   }
   // The pictures too: page 32 after page 96 is page 32 as first drawn.
   std::string first = ReadFile(HarnessDir() + "/p0.png");
@@ -552,6 +559,9 @@ TEST_P(PictureTest, MatchesTheGoldenPicture) {
     LeaveGraphicsScreen();
   }
   ExpectGolden(name);
+  // The text rows of the graphics screen as the snapshot holds them (on
+  // Hercules the program's own text).
+  EXPECT_TRUE(MatchesGoldenScreen(name, SnapshotScreen(ReadSnapshot(name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, PictureTest,
