@@ -133,6 +133,7 @@ TEST_F(FrameTest, ResetStartsTheDashLengthAt008) {
 // --- border, tics and labels -----------------------------------------------------
 
 struct FrameCase {
+  const char* name;
   const char* what;
   int left, right;
   std::vector<Rec> records;
@@ -148,10 +149,35 @@ std::vector<int> Every2(int from, int to) {
 }
 
 const FrameCase kFrameCases[] = {
-    {"x -5 to 15, y 0 to 22", -5, 15, {{0, 22, OP_MOVE}}, 21, 23, Every2(-5, 15), Every2(0, 22)},
-    {"empty, both widths 0: x -1 to 1", 0, 0, {}, 3, 23, {-1, 1}, Every2(0, 22)},
-    {"three-character labels", -10, 10, {}, 21, 23, Every2(-10, 10), Every2(0, 22)},
-    {"records below the baseline and above 22",
+    {"MinusFiveToFifteen",
+     "x -5 to 15, y 0 to 22",
+     -5,
+     15,
+     {{0, 22, OP_MOVE}},
+     21,
+     23,
+     Every2(-5, 15),
+     Every2(0, 22)},
+    {"EmptyWithBothWidthsZero",
+     "empty, both widths 0: x -1 to 1",
+     0,
+     0,
+     {},
+     3,
+     23,
+     {-1, 1},
+     Every2(0, 22)},
+    {"ThreeCharacterLabels",
+     "three-character labels",
+     -10,
+     10,
+     {},
+     21,
+     23,
+     Every2(-10, 10),
+     Every2(0, 22)},
+    {"RecordsBelowTheBaselineAndAbove22",
+     "records below the baseline and above 22",
      0,
      5,
      {{-3, -4, OP_MOVE}, {7, 25, OP_DRAW}},
@@ -223,7 +249,7 @@ TEST_P(FrameCaseTest, BorderTicsAndLabels) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, FrameCaseTest, ::testing::ValuesIn(kFrameCases),
                          [](const ::testing::TestParamInfo<FrameCase>& info) {
-                           return "case" + std::to_string(info.index);
+                           return std::string(info.param.name);
                          });
 
 TEST_F(FrameTest, MinusTenIsCentredAsSixTenthsOfAnInchWide) {
@@ -524,6 +550,16 @@ INSTANTIATE_TEST_SUITE_P(Points, CrossTest,
                          ::testing::Values(CrossCase{4, 3, 0.25, 91, 410},
                                            // -0.46 and -16.23 go toward zero.
                                            CrossCase{-1, 10, 1.01, 0, -16},
-                                           CrossCase{0, 0, 0.25, 45, 444}));
+                                           CrossCase{0, 0, 0.25, 45, 444}),
+                         [](const ::testing::TestParamInfo<CrossCase>& info) {
+                           auto number = [](int v) {
+                             return v < 0 ? std::string("Minus").append(std::to_string(-v))
+                                          : std::to_string(v);
+                           };
+                           return std::string("At")
+                               .append(number(info.param.i))
+                               .append("_")
+                               .append(number(info.param.j));
+                         });
 
 }  // namespace
