@@ -2,8 +2,9 @@
 // every other key ending the screen with the text screen back as it was,
 // no memory for the saved screen, the overview page's layout, the enlarged
 // view's scale and the keys typed ahead that cut it short, and whole pictures
-// on VGA, EGA, CGA and Hercules against golden PNG files (GLY_UPDATE_GOLDEN=1
-// writes the pictures of this build over them).
+// on VGA, EGA, CGA and Hercules against golden PNG files and their text rows
+// against golden screens (GLY_UPDATE_GOLDEN=1 writes those of this build over
+// them).
 #include "editor/view.h"
 
 #include <gtest/gtest.h>
