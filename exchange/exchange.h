@@ -110,8 +110,16 @@ struct ExchangeRun {
   PlotOptions plot;
   std::vector<std::string> names;  // the set names of the command line
 };
+// Which of the options that only some runs take were given, so that one
+// given without its run is refused.
+struct ExchangeOptionsGiven {
+  bool first = false, text = false, height = false, travel_layer = false;
+  bool gcode = false;  // --pen-up, --pen-down, --feed or --dwell
+  bool Any() const { return first || text || height || travel_layer || gcode; }
+};
 // 1 when the options ask for one of these runs.
 bool IsExchangeRun(const ExchangeRun& run);
 // Runs it and ends the process: 0 when done; 1 with a message on standard
-// error for a bad file; 2 for a bad command line.
-[[noreturn]] void RunExchange(const ExchangeRun& run);
+// error for a bad file; 2 for a bad command line (an option without its run
+// too).
+[[noreturn]] void RunExchange(const ExchangeRun& run, const ExchangeOptionsGiven& given);

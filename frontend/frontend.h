@@ -8,6 +8,25 @@
 
 #include "pc/host.h"
 
+// The runs without a screen (symbols in and out, plot figures), as the
+// command line asked for them; the program's exchange layer checks how they
+// combine.
+struct RunOptions {
+  std::string import_file;    // --import=FILE
+  int first_line = 0;         // --first=N; 0: not given
+  std::string export_format;  // --export=FORMAT
+  bool have_text = false;     // --text=STRING given
+  std::string text;
+  double height_mm = 0;  // --height=MM; 0: not given
+  bool have_pen_up = false, have_pen_down = false;
+  std::string pen_up, pen_down;  // --pen-up=CMD, --pen-down=CMD
+  double feed_mm_per_min = 0;    // --feed; 0: not given
+  double dwell_s = -1;           // --dwell; below 0: not given
+  bool travel_layer = false;     // --travel-layer
+  std::string stats;             // --stats[=json]: "table" or "json"
+  std::string batch_stats;       // --batch-stats[=json]: "table" or "json"
+};
+
 struct PlatformOptions {
   std::string screen;    // "terminal", "window" or "none"; empty: choose by the standard streams
   std::string graphics;  // "sixel", "kitty" or "symbols"; empty: choose by the terminal
@@ -19,6 +38,7 @@ struct PlatformOptions {
   bool help = false;
   bool version = false;
   std::string window_dump;  // PNG file of the window's picture at each key wait; empty: none
+  RunOptions run;
 };
 
 // Takes the GNU-style platform options (--name=value, --name value, --help,

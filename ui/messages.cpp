@@ -159,6 +159,10 @@ void FATAL(const char* format, ...) {
     }
     va_end(args);
   }
+  if (g_messages.command_line) {
+    if (!text.empty()) std::fprintf(stderr, "glymorph: %s\n", text.c_str());
+    DosExit(text.empty() ? 0 : 1);
+  }
   if (g_close_help_library) g_close_help_library();
   SetVideoMode(g_screen.startup_mode);
   SetAttr(7);

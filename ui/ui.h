@@ -10,6 +10,10 @@
 struct MessageState {
   int16_t non_interactive;  // 1 while nobody can answer: start-up settings, batch runs
   int16_t graphics_screen;  // 1 while a graphics screen is shown
+  // 1 in the runs without a screen (--import, --export, --stats): FATAL's
+  // text goes to standard error as "glymorph: TEXT" and a line end, and no
+  // screen is put back, for there was none.
+  int16_t command_line;
 };
 extern MessageState g_messages;
 
