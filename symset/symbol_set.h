@@ -108,8 +108,8 @@ int SymbolSetOfGlyphs(const GlyphSet& glyphs);
 // with OP M (pen up, move) or D (draw), on one line or continued on lines
 // that begin with white space. CODE is a number 0..127 or a character in
 // single quotes ('A'). Reads `text` (`name` for messages, "NAME:LINE:
-// reason"); 0 with `error` set on the first fault, with `glyphs` then
-// incomplete.
+// reason"); the glyphs come in ascending codes, whatever the order of the
+// text. 0 with `error` set on the first fault, with `glyphs` then incomplete.
 int ReadSymbolText(const std::string& text, const char* name, GlyphSet& glyphs, std::string& error);
 // The text form of `glyphs`, in the order given; every stroke begins a new
 // line when the records would not fit in 80 columns.

@@ -1,6 +1,7 @@
 // Symbols apart from the set in memory: the set as glyphs and back, and the
 // set's text form, which is read and written here for the program's import
 // and export and for the tool that builds the sample sets and the label set.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -180,33 +181,42 @@ int ReadSymbolText(const std::string& text, const char* name, GlyphSet& glyphs,
                                            op == "M" ? OP_MOVE : OP_DRAW});
     }
   }
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const Glyph& a, const Glyph& b) { return a.code < b.code; });
   return 1;
 }
 
 std::string WriteSymbolText(const GlyphSet& glyphs) {
+  constexpr size_t kColumns = 79;
   std::string text;
   for (const Glyph& glyph : glyphs) {
     std::string head = CodeWord(glyph.code) + " " + std::to_string(glyph.left) + " " +
                        std::to_string(glyph.right) + " :";
-    std::string line = head;
     const std::string indent(head.size(), ' ');
-    for (size_t k = 0; k < glyph.records.size(); ++k) {
-      const SymbolRecord& record = glyph.records[k];
-      // A stroke that would run past the line's end begins the next line.
-      std::string stroke;
-      size_t next = k;
-      do {
-        const SymbolRecord& r = glyph.records[next];
-        stroke += std::string(" ") + (r.op == OP_MOVE ? "M" : "D") + " " + std::to_string(r.x) +
-                  " " + std::to_string(r.y);
-        ++next;
-      } while (next < glyph.records.size() && glyph.records[next].op != OP_MOVE);
-      if (record.op == OP_MOVE && line.size() > head.size() && line.size() + stroke.size() > 79) {
+    std::vector<std::string> tokens;
+    for (const SymbolRecord& r : glyph.records) {
+      tokens.push_back(std::string(" ") + (r.op == OP_MOVE ? "M" : "D") + " " +
+                       std::to_string(r.x) + " " + std::to_string(r.y));
+    }
+    std::string line = head;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+      bool has_records = line.size() > head.size();
+      // A stroke that fits on a line of its own begins one rather than
+      // being split; a longer one is split where the line is full.
+      size_t stroke = 0;
+      if (glyph.records[k].op == OP_MOVE) {
+        size_t next = k;
+        do {
+          stroke += tokens[next++].size();
+        } while (next < tokens.size() && glyph.records[next].op != OP_MOVE);
+      }
+      bool break_stroke =
+          stroke > 0 && line.size() + stroke > kColumns && indent.size() + stroke <= kColumns;
+      if (has_records && (break_stroke || line.size() + tokens[k].size() > kColumns)) {
         text += line + "\n";
         line = indent;
       }
-      line += stroke;
-      k = next - 1;
+      line += tokens[k];
     }
     text += line + "\n";
   }
