@@ -101,7 +101,7 @@ struct LoadedFont {
 // the baseline (9 - y of the file), which is the symbol's y.
 std::string LibraryGlyph(hershey_font* font, int code) {
   const hershey_glyph* glyph = Library().font_glyph(font, static_cast<unsigned char>(code));
-  std::string text = "width " + std::to_string(glyph->width) + ":";
+  std::string text = std::string("width ").append(std::to_string(glyph->width)).append(":");
   unsigned paths = 0;
   for (const hershey_path* path = glyph->paths; path; path = path->next) {
     text += " [";
@@ -112,7 +112,7 @@ std::string LibraryGlyph(hershey_font* font, int code) {
     text += "]";
     ++paths;
   }
-  if (paths != glyph->npaths) text += " (npaths " + std::to_string(glyph->npaths) + ")";
+  if (paths != glyph->npaths) text.append(" (npaths ").append(std::to_string(glyph->npaths)) += ")";
   return text;
 }
 
