@@ -4,21 +4,51 @@
 #include <string>
 
 #include "app/glymorph.h"
+#include "exchange/exchange.h"
 #include "frontend/frontend.h"
 #include "pc/dos.h"
 #include "pc/host.h"
+#include "settings/settings.h"
 
 namespace {
 
 void PrintUsage() {
   std::printf(
       "Usage: glymorph [platform options] [set [set ...]] [/key=value ...] [/cmd=file ...]\n"
+      "       glymorph --import=FILE [--first=N] OUT\n"
+      "       glymorph --export=FORMAT [drawing options] IN OUT\n"
+      "       glymorph --stats[=json] IN [AFTER]\n"
       "\n"
       "The first set is the input symbol set, a later one the output set (.SYM is\n"
       "added when a name has no extension). Settings are /key=value or -key=value;\n"
       "/cmd=file reads further settings from a command file (.CMD).\n"
       "\n%s",
       PlatformOptionsHelp());
+}
+
+// The runs without a screen, as the command line asked for them.
+ExchangeRun RunOf(const RunOptions& options, int argc, char** argv, ExchangeOptionsGiven& given) {
+  ExchangeRun run;
+  run.import_file = options.import_file;
+  run.first_line = options.first_line > 0 ? options.first_line : 1;
+  run.export_format = options.export_format;
+  run.stats = options.stats;
+  run.plot.have_text = options.have_text;
+  run.plot.text = options.text;
+  if (options.height_mm > 0) run.plot.height_mm = options.height_mm;
+  run.plot.travel_layer = options.travel_layer;
+  if (options.have_pen_up) run.plot.pen_up = options.pen_up;
+  if (options.have_pen_down) run.plot.pen_down = options.pen_down;
+  if (options.feed_mm_per_min > 0) run.plot.feed_mm_per_min = options.feed_mm_per_min;
+  if (options.dwell_s >= 0) run.plot.dwell_s = options.dwell_s;
+  for (int i = 1; i < argc; ++i) run.names.push_back(argv[i]);
+  given.first = options.first_line > 0;
+  given.text = options.have_text;
+  given.height = options.height_mm > 0;
+  given.travel_layer = options.travel_layer;
+  given.gcode = options.have_pen_up || options.have_pen_down || options.feed_mm_per_min > 0 ||
+                options.dwell_s >= 0;
+  return run;
 }
 
 }  // namespace
@@ -38,10 +68,20 @@ int main(int argc, char** argv) {
     std::printf("GLYMORPH Version 4.05\n");
     return 0;
   }
+  ExchangeOptionsGiven given;
+  ExchangeRun run = RunOf(options.run, argc, argv, given);
+  if (IsExchangeRun(run) || given.Any()) {
+    // No presenter: these runs have no screen.
+    PcReset(options.adapter);
+    HeapSetLimit(options.heap_limit);
+    RunExchange(run, given);
+  }
   if (!StartPlatform(options, error)) {
     std::fprintf(stderr, "glymorph: %s\n", error.c_str());
     return 2;
   }
+  if (options.run.batch_stats == "table") g_batch_figures = BATCH_FIGURES_TABLE;
+  if (options.run.batch_stats == "json") g_batch_figures = BATCH_FIGURES_JSON;
   if (options.self_test) {
     PcSelfTest();
     DosExit(0);
