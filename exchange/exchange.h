@@ -40,7 +40,9 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
                 std::vector<std::string>& skipped, std::string& error);
 // Writes `glyphs` as a single-line SVG font named `font_name`: open paths in
 // grid units, y up, each glyph with its own horiz-adv-x (right - left), x
-// shifted so that its cell starts at 0.
+// shifted so that its cell starts at 0, as other programs read fonts; each
+// glyph's left width is kept in an attribute of our own (glymorph:left),
+// which ReadSvgFont honours in a font of ours, so the set reads back whole.
 int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
                  std::string& error);
 
@@ -59,17 +61,20 @@ struct PlotOptions {
 };
 
 struct PlotPoint {
-  double x, y;  // mm, y up, from the drawing's first line's origin
+  double x, y;  // mm, y up, from the lower left of the drawing's box
 };
 // One stroke: the pen down from its first point through the others.
 using PlotStroke = std::vector<PlotPoint>;
 struct Drawing {
-  std::vector<PlotStroke> strokes;     // in drawing order
-  double width_mm = 0, height_mm = 0;  // the box from (0, -height) ... see plot_export.cpp
-  std::vector<int> missing_codes;      // codes asked for that have no symbol, each once
+  std::vector<PlotStroke> strokes;  // in drawing order
+  // The box of every placed cell, every line's band and every stroke point,
+  // from (0, 0).
+  double width_mm = 0, height_mm = 0;
+  std::vector<int> missing_codes;  // codes asked for that have no symbol, each once
 };
-// Sets the text (or the sheet) in `glyphs`: each symbol's origin (right - left)
-// units after the last one's, lines 1.5 bands apart.
+// Sets the text (or the sheet) in `glyphs`: each symbol's cell beginning
+// where the last one's ended (its origin -left on from the pen, which then
+// moves on by right - left), lines 1.5 bands apart.
 int LayoutDrawing(const GlyphSet& glyphs, const PlotOptions& options, Drawing& drawing,
                   std::string& error);
 int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::string& text,

@@ -154,9 +154,12 @@ void LayOutText(const Glyph* const (&table)[128], const std::string& text,
       AddMissing(missing, code);
       continue;
     }
-    PlaceSymbol(*glyph, pen, baseline, strokes, box);
-    // As the program's stroke text does: the origin at the pen, the next
-    // one (right - left) further on.
+    // Each cell begins where the last one ended: the origin lies -left on
+    // from the pen, and the pen moves on by the advance, right - left. For
+    // the program's own sets (left 0) that is where its stroke text puts
+    // them; fonts with the origin in the glyph's middle (Hershey's) keep
+    // their even spacing.
+    PlaceSymbol(*glyph, pen - glyph->left, baseline, strokes, box);
     pen += glyph->right - glyph->left;
   }
 }

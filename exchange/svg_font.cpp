@@ -824,12 +824,21 @@ std::string GlyphLabel(const std::string* unicode, const std::vector<uint32_t>& 
 }
 
 // A glyph to be made a symbol once the scale is known.
+// Where a font of ours keeps each glyph's left width; other programs see
+// only the glyph, its cell starting at x = 0.
+constexpr const char kOwnNamespace[] = "urn:x-glymorph:symbol-set";
+constexpr const char kLeftAttribute[] = "glymorph:left";
+
 struct Candidate {
   int code = 0;
   int line = 0;
   std::string label;
   double advance = 0;
   Path path;
+  // Our own fonts keep a symbol's left width (kLeftAttribute), so that a
+  // set whose origins lie inside their cells comes back as it was.
+  bool has_left = false;
+  int left = 0;
 };
 
 // The font-face's numbers: units-per-em, ascent, cap-height; `have` says
@@ -1073,6 +1082,16 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
           return fail(tag.line, glyph.label + ": path data: " + reason);
         }
       }
+      if (const std::string* left = Attribute(tag, kLeftAttribute)) {
+        double value = 0;
+        if (!ReadAttributeNumber(*left, value) || value != std::floor(value) || value < -128 ||
+            value > 127) {
+          return fail(tag.line,
+                      glyph.label + ": " + kLeftAttribute + " \"" + *left + "\" is no left width");
+        }
+        glyph.has_left = true;
+        glyph.left = static_cast<int>(value);
+      }
       glyph.advance = default_advance;
       if (const std::string* advance = Attribute(tag, "horiz-adv-x")) {
         if (!ReadAttributeNumber(*advance, glyph.advance) || glyph.advance < 0) {
@@ -1118,6 +1137,21 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
     }
     if (!RecordsOf(candidate.path, scale, glyph.records, reason)) {
       return fail(candidate.line, candidate.label + ": " + reason);
+    }
+    // In grid units only: a left width means nothing at another scale.
+    if (candidate.has_left && scale == 1) {
+      glyph.left = candidate.left;
+      glyph.right += candidate.left;
+      bool fits = glyph.right >= -128 && glyph.right <= 127;
+      for (SymbolRecord& record : glyph.records) {
+        int x = record.x + candidate.left;
+        fits = fits && x >= -128 && x <= 127;
+        record.x = static_cast<int8_t>(fits ? x : 0);
+      }
+      if (!fits) {
+        return fail(candidate.line, candidate.label + ": moved by its " + kLeftAttribute +
+                                        " it lies outside -128..127");
+      }
     }
     made.push_back(std::move(glyph));
   }
@@ -1181,7 +1215,9 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
   const std::string advance = std::to_string(default_advance);
   const std::string family = Escaped(font_name);
   text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  text += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"><defs>\n";
+  text += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:glymorph=\"";
+  text += kOwnNamespace;
+  text += "\" version=\"1.1\"><defs>\n";
   text += "<font id=\"" + IdOf(font_name) + "\" horiz-adv-x=\"" + advance + "\">\n";
   // Grid units: units-per-em, ascent and cap-height all 21 tell the reader
   // the scale is 1 (see ScaleOf); descent is the set's lowest point.
@@ -1198,11 +1234,12 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
     std::string glyph_name = plain ? character : "uni" + Hex(glyph.code, 4);
     text += "<glyph unicode=\"" + Escaped(character) + "\" glyph-name=\"" + Escaped(glyph_name) +
             "\" horiz-adv-x=\"" + std::to_string(glyph.right - glyph.left) + "\"";
+    if (glyph.left != 0)
+      text += std::string(" ") + kLeftAttribute + "=\"" + std::to_string(glyph.left) + "\"";
     if (!glyph.records.empty()) {
       std::string d;
-      // A first record that draws starts its line at the left width on the
-      // baseline: x 0 of the cell.
-      if (glyph.records[0].op == OP_DRAW) d = "M0 0";
+      // A first record that draws starts its line at the symbol's origin.
+      if (glyph.records[0].op == OP_DRAW) d = "M" + std::to_string(-glyph.left) + " 0";
       for (const SymbolRecord& record : glyph.records) {
         if (!d.empty()) d += ' ';
         d += record.op == OP_MOVE ? 'M' : 'L';

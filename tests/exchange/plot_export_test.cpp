@@ -119,20 +119,21 @@ std::string StrokesText(const std::vector<PlotStroke>& strokes) {
 // --- layout ----------------------------------------------------------------------
 
 // "AB\nCA" in grid units, the box's lower left at (0, 0): A at 0 (cell
-// 0..10), B's origin at 10 (its cell 6..14; its first draw starts at its
-// origin; its dot kept), the second line's baseline 31.5 below the first,
-// C's lone moves left out, A after C's advance of 6.
+// 0..10), B's cell 10..18 beginning where A's ended, so its origin at 14
+// (its first draw starts at its origin; its dot kept), the second line's
+// baseline 31.5 below the first, C's lone moves left out, A after C's
+// advance of 6.
 const std::vector<PlotStroke> kSmallText = {
     {{0, 31.5}, {5, 41.5}, {10, 31.5}},
-    {{10, 31.5}, {12, 33.5}},
-    {{7, 32.5}, {7, 32.5}},
+    {{14, 31.5}, {16, 33.5}},
+    {{11, 32.5}, {11, 32.5}},
     {{2, 2}, {3, 3}},
     {{6, 0}, {11, 10}, {16, 0}},
 };
 
 class LayoutScale : public ::testing::TestWithParam<double> {};
 
-TEST_P(LayoutScale, SetsTextAsTheStrokeTextDoesAtTheBandHeight) {
+TEST_P(LayoutScale, SetsEachCellWhereTheLastEndedAtTheBandHeight) {
   double height = GetParam();
   double mm = height / 21;
   Drawing drawing = Layout(GlyphsOfText(kSmallSet), TextOptions("AB\nCA", height));
@@ -141,7 +142,7 @@ TEST_P(LayoutScale, SetsTextAsTheStrokeTextDoesAtTheBandHeight) {
     for (PlotPoint& point : stroke) point = {point.x * mm, point.y * mm};
   }
   EXPECT_TRUE(SameStrokes(drawing.strokes, expected, 1e-9));
-  EXPECT_NEAR(drawing.width_mm, 16 * mm, 1e-9);
+  EXPECT_NEAR(drawing.width_mm, 18 * mm, 1e-9);
   EXPECT_NEAR(drawing.height_mm, 52.5 * mm, 1e-9);
   EXPECT_TRUE(drawing.missing_codes.empty());
 }

@@ -771,6 +771,13 @@ const BadCase kBadCases[] = {
      "bad.svg:2: <font-face> units-per-em \"em\" is no number"},
     {"units-per-em not above 0", "<svg><font>\n<font-face units-per-em=\"0\"/></font></svg>",
      "bad.svg:2: <font-face> units-per-em is not above 0"},
+    {"left width no number", Glyph1("unicode=\"X\" glymorph:left=\"x\" d=\"M0 0 L1 1\""),
+     "bad.svg:4: glyph 'X' (U+0058): glymorph:left \"x\" is no left width"},
+    {"left width not whole", Glyph1("unicode=\"X\" glymorph:left=\"1.5\" d=\"M0 0 L1 1\""),
+     "bad.svg:4: glyph 'X' (U+0058): glymorph:left \"1.5\" is no left width"},
+    {"left width moves a point out",
+     Glyph1("unicode=\"X\" glymorph:left=\"-100\" d=\"M-50 0 L1 1\""),
+     "bad.svg:4: glyph 'X' (U+0058): moved by its glymorph:left it lies outside -128..127"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SvgFontBad, ::testing::ValuesIn(kBadCases), PrintedCaseName());
@@ -784,7 +791,7 @@ TEST(SvgFontLimits, AHundredAndTwentySevenRecordsStillFit) {
 
 // --- writing -------------------------------------------------------------------------
 
-TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZero) {
+TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZeroAndTheirLeftWidths) {
   GlyphSet glyphs = {
       {' ', 0, 12, {}},
       {'"', -3, 3, {{-1, 21, OP_MOVE}, {-1, 15, OP_DRAW}, {1, 21, OP_MOVE}, {1, 15, OP_DRAW}}},
@@ -798,34 +805,50 @@ TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZero) {
   ASSERT_EQ(WriteSvgFont(glyphs, "A&B <\"x\">", text, error), 1) << error;
   EXPECT_EQ(text,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"><defs>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:glymorph=\"urn:x-glymorph:symbol-set\" version=\"1.1\"><defs>\n"
             "<font id=\"A_B___x__\" horiz-adv-x=\"12\">\n"
             "<font-face font-family=\"A&amp;B &lt;&#x22;x&#x22;&gt;\" units-per-em=\"21\" "
             "ascent=\"21\" cap-height=\"21\" descent=\"-7\"/>\n"
             "<missing-glyph horiz-adv-x=\"12\"/>\n"
             "<glyph unicode=\" \" glyph-name=\"uni0020\" horiz-adv-x=\"12\"/>\n"
             "<glyph unicode=\"&#x22;\" glyph-name=\"uni0022\" horiz-adv-x=\"6\" "
-            "d=\"M2 21 L2 15 M4 21 L4 15\"/>\n"
+            "glymorph:left=\"-3\" d=\"M2 21 L2 15 M4 21 L4 15\"/>\n"
             "<glyph unicode=\"&amp;\" glyph-name=\"uni0026\" horiz-adv-x=\"4\" d=\"M0 0 L4 4\"/>\n"
             "<glyph unicode=\"&lt;\" glyph-name=\"uni003C\" horiz-adv-x=\"7\" "
-            "d=\"M0 0 L3 5 L0 0\"/>\n"
+            "glymorph:left=\"2\" d=\"M-2 0 L3 5 L0 0\"/>\n"
             "<glyph unicode=\"&gt;\" glyph-name=\"uni003E\" horiz-adv-x=\"9\" "
             "d=\"M0 -7 L0 -7\"/>\n"
             "<glyph unicode=\"A\" glyph-name=\"A\" horiz-adv-x=\"18\" d=\"M0 0 L9 21 L18 0\"/>\n"
             "<glyph unicode=\"&#x7F;\" glyph-name=\"uni007F\" horiz-adv-x=\"16\" "
-            "d=\"M1 0 L15 0\"/>\n"
+            "glymorph:left=\"-8\" d=\"M1 0 L15 0\"/>\n"
             "</font></defs></svg>\n");
-  // Read back: each cell from 0, x shifted with it; the first draw of '<'
-  // now starts with its move.
+  // Read back: the same cells and points; the first draw of '<' now starts
+  // with its move from the origin.
   GlyphSet again;
   std::vector<std::string> skipped;
   ASSERT_EQ(ReadSvgFont(text, "written.svg", again, skipped, error), 1) << error;
   EXPECT_TRUE(skipped.empty());
   EXPECT_EQ(SetText(again),
             "32 0 12 :\n"
+            "'\"' -3 3 : M -1 21 D -1 15 M 1 21 D 1 15\n"
+            "'&' 0 4 : M 0 0 D 4 4\n"
+            "'<' 2 9 : M 0 0 D 5 5 D 2 0\n"
+            "'>' 0 9 : M 0 -7 D 0 -7\n"
+            "'A' 0 18 : M 0 0 D 9 21 D 18 0\n"
+            "127 -8 8 : M -7 0 D 7 0\n");
+  // Another program sees only the glyphs, each cell from x = 0: without the
+  // left widths the same file reads so.
+  std::string plain = text;
+  for (size_t at; (at = plain.find(" glymorph:left=\"")) != std::string::npos;) {
+    plain.erase(at, plain.find('"', at + 16) + 1 - at);
+  }
+  ASSERT_EQ(ReadSvgFont(plain, "plain.svg", again, skipped, error), 1) << error;
+  EXPECT_EQ(SetText(again),
+            "32 0 12 :\n"
             "'\"' 0 6 : M 2 21 D 2 15 M 4 21 D 4 15\n"
             "'&' 0 4 : M 0 0 D 4 4\n"
-            "'<' 0 7 : M 0 0 D 3 5 D 0 0\n"
+            "'<' 0 7 : M -2 0 D 3 5 D 0 0\n"
             "'>' 0 9 : M 0 -7 D 0 -7\n"
             "'A' 0 18 : M 0 0 D 9 21 D 18 0\n"
             "127 0 16 : M 1 0 D 15 0\n");
@@ -872,7 +895,7 @@ TEST(SvgFontWrite, ImportedFontsReadBackTheSame) {
 
 // DEMO.SYM's glyphs come back with their cells moved to start at 0 (the
 // markers' x by +8) and nothing else changed, the dot '.' included.
-TEST(SvgFontWrite, DemoSetReadsBackWithItsCellsFromZero) {
+TEST(SvgFontWrite, DemoSetReadsBackTheSame) {
   std::string source = ReadFile(std::string(GLY_SOURCE_DIR) + "/samples/DEMO.txt");
   ASSERT_FALSE(source.empty());
   GlyphSet glyphs, again;
@@ -882,19 +905,14 @@ TEST(SvgFontWrite, DemoSetReadsBackWithItsCellsFromZero) {
   std::vector<std::string> skipped;
   ASSERT_EQ(ReadSvgFont(text, "DEMO.svg", again, skipped, error), 1) << error;
   EXPECT_TRUE(skipped.empty());
-  GlyphSet expected = glyphs;
-  int moved = 0;
-  for (Glyph& glyph : expected) {
-    for (SymbolRecord& r : glyph.records) r.x = static_cast<int8_t>(r.x - glyph.left);
-    glyph.right -= glyph.left;
-    if (glyph.left != 0) ++moved;
-    glyph.left = 0;
-  }
-  EXPECT_EQ(moved, 7);
-  EXPECT_EQ(SetText(again), SetText(expected));
+  // Seven of its symbols have their origin inside their cells.
+  int inside = 0;
+  for (const Glyph& glyph : glyphs) inside += glyph.left != 0;
+  EXPECT_EQ(inside, 7);
+  EXPECT_EQ(SetText(again), SetText(glyphs));
   const Glyph* dot = Find(again, '.');
   ASSERT_NE(dot, nullptr);
-  EXPECT_EQ(RecordsText(dot->records), "M 3 0 D 3 0");
+  EXPECT_EQ(RecordsText(dot->records), "M 0 0 D 0 0");
 }
 
 struct BadSetCase {

@@ -1,0 +1,182 @@
+// Symbols in and out on a whole real font (Debian's futural.jhf, and
+// Inkscape's Hershey Sans for the SVG font reader): the work of each run
+// in-process, and the runs as whole processes next to the program started
+// and ended with no work.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exchange/exchange.h"
+#include "pc/dos.h"
+#include "pc/host.h"
+#include "symset/symbol_set.h"
+#include "ui/ui.h"
+
+extern char** environ;
+
+namespace {
+
+const char kJhf[] = "/usr/share/hershey-fonts/futural.jhf";
+const char kSvgFont[] = "/usr/share/inkscape/extensions/svg_fonts/HersheySans1.svg";
+
+std::string ReadAll(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+GlyphSet Futural() {
+  GlyphSet glyphs;
+  std::string error;
+  ReadJhf(ReadAll(kJhf), kJhf, 1, glyphs, error);
+  return glyphs;
+}
+
+std::string g_dir;
+
+void Setup() {
+  if (!g_dir.empty()) return;
+  char templ[] = "/tmp/gly-exchange-bench-XXXXXX";
+  if (!mkdtemp(templ)) std::abort();
+  g_dir = templ;
+}
+
+// Reading the file, the glyphs into the set in memory, and the set saved.
+void BM_ImportJhf(benchmark::State& state) {
+  Setup();
+  PcReset(Adapter::Vga);
+  InitMessages();
+  std::string out = g_dir + "/FUTURAL.SYM";
+  for (auto _ : state) {
+    GlyphSet glyphs;
+    std::string error;
+    if (!ReadJhf(ReadAll(kJhf), kJhf, 1, glyphs, error)) state.SkipWithError(error.c_str());
+    SymbolSetOfGlyphs(glyphs);
+    SaveSymbolSet(out.c_str());
+  }
+  DeleteAllSymbols();
+}
+BENCHMARK(BM_ImportJhf)->Unit(benchmark::kMillisecond);
+
+void BM_ImportSvgFont(benchmark::State& state) {
+  std::string text = ReadAll(kSvgFont);
+  for (auto _ : state) {
+    GlyphSet glyphs;
+    std::vector<std::string> skipped;
+    std::string error;
+    if (!ReadSvgFont(text, kSvgFont, glyphs, skipped, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(glyphs);
+  }
+}
+BENCHMARK(BM_ImportSvgFont)->Unit(benchmark::kMillisecond);
+
+void BM_Export(benchmark::State& state, const std::string& format) {
+  GlyphSet glyphs = Futural();
+  PlotOptions options;
+  options.have_text = format.size() > 5;  // "svg-text" and the like
+  options.text = "The quick brown fox jumps over the lazy dog\nPACK MY BOX WITH FIVE DOZEN JUGS";
+  std::string kind = format.substr(0, format.find('-'));
+  for (auto _ : state) {
+    std::string text, error;
+    int ok = 0;
+    if (kind == "jhf") {
+      ok = WriteJhf(glyphs, text, error);
+    } else if (kind == "svgfont") {
+      ok = WriteSvgFont(glyphs, "FUTURAL", text, error);
+    } else if (kind == "txt") {
+      text = WriteSymbolText(glyphs);
+      ok = 1;
+    } else {
+      Drawing drawing;
+      ok = LayoutDrawing(glyphs, options, drawing, error);
+      if (ok && kind == "svg") ok = WriteSvgDrawing(drawing, options, text, error);
+      if (ok && kind == "hpgl") ok = WriteHpgl(drawing, options, text, error);
+      if (ok && kind == "gcode") ok = WriteGcode(drawing, options, text, error);
+    }
+    if (!ok) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK_CAPTURE(BM_Export, jhf, std::string("jhf"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, svgfont, std::string("svgfont"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, txt, std::string("txt"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, svg_sheet, std::string("svg"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, svg_text, std::string("svg-text"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, hpgl_sheet, std::string("hpgl"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, gcode_sheet, std::string("gcode"))->Unit(benchmark::kMillisecond);
+
+void BM_Stats(benchmark::State& state) {
+  GlyphSet glyphs = Futural();
+  for (auto _ : state) {
+    SetFigures figures = FiguresOfSet(glyphs);
+    benchmark::DoNotOptimize(FiguresTable(figures, nullptr));
+    benchmark::DoNotOptimize(FiguresJson(figures, nullptr));
+  }
+}
+BENCHMARK(BM_Stats)->Unit(benchmark::kMillisecond);
+
+// The program run once as a process in the scratch directory, standard
+// output and error to /dev/null; 1 when it ended with exit code 0.
+int Spawn(std::vector<std::string> args) {
+  Setup();
+  std::vector<char*> argv;
+  std::string program = GLY_PROGRAM;
+  argv.push_back(program.data());
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, g_dir.c_str());
+  pid_t pid = 0;
+  int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return 0;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {
+  for (auto _ : state) {
+    if (!Spawn(args)) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+  }
+}
+
+void BM_ProcessVersion(benchmark::State& state) {
+  RunProgram(state, {"--version"});
+}
+BENCHMARK(BM_ProcessVersion)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessImport(benchmark::State& state) {
+  RunProgram(state, {std::string("--import=") + kJhf, "FUTURAL"});
+}
+BENCHMARK(BM_ProcessImport)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessExportSvg(benchmark::State& state) {
+  if (!Spawn({std::string("--import=") + kJhf, "FUTURAL"})) state.SkipWithError("no import");
+  RunProgram(state, {"--export=svg", "FUTURAL", "sheet.svg"});
+}
+BENCHMARK(BM_ProcessExportSvg)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessStats(benchmark::State& state) {
+  if (!Spawn({std::string("--import=") + kJhf, "FUTURAL"})) state.SkipWithError("no import");
+  RunProgram(state, {"--stats=json", "FUTURAL"});
+}
+BENCHMARK(BM_ProcessStats)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The runs without a screen as a user starts them: the program as a process
+// with --import, --export, --stats and --batch-stats, its exit codes (0 done,
+// 1 a bad file, 2 a bad command line), its messages on standard error, and
+// outputs that are written whole or not at all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/exchange.h"
+#include "tests/support/case_names.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFutural = "/usr/share/hershey-fonts/futural.jhf";
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+class Runs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/gly-runs-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+    ASSERT_TRUE(fs::exists(kFutural)) << "Debian's hershey-fonts-data is needed: " << kFutural;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The program in the scratch directory, with `args` as the shell takes
+  // them.
+  Result Run(const std::string& args) {
+    std::string command = "cd " + dir_.string() + " && " + GLY_PROGRAM + " " + args +
+                          " >out.txt 2>err.txt </dev/null";
+    int status = std::system(command.c_str());
+    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out.txt"),
+                  ReadFile(dir_ / "err.txt")};
+  }
+  std::string Read(const std::string& name) { return ReadFile(dir_ / name); }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name != "out.txt" && name != "err.txt") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Runs, ImportWritesTheSetAndExportsGiveTheFontBack) {
+  Result import = Run("--import=" + kFutural + " futural");
+  ASSERT_EQ(import.code, 0) << import.err;
+  EXPECT_EQ(import.out, "");
+  EXPECT_EQ(import.err, "");
+  // A set name as set names are: upper case, .SYM added.
+  ASSERT_EQ(Names(), std::vector<std::string>{"FUTURAL.SYM"});
+  EXPECT_EQ(Read("FUTURAL.SYM").substr(0, 3), "SYM");
+
+  Result jhf = Run("--export=jhf FUTURAL back.jhf");
+  ASSERT_EQ(jhf.code, 0) << jhf.err;
+  std::vector<std::string> original = Lines(ReadFile(kFutural)), back = Lines(Read("back.jhf"));
+  ASSERT_EQ(back.size(), original.size());
+  for (size_t k = 0; k < back.size(); ++k) {
+    EXPECT_EQ(back[k].substr(5), original[k].substr(5)) << "line " << k + 1;
+  }
+  // The text form goes to standard output with "-" and imports to the same set.
+  Result text = Run("--export=txt FUTURAL -");
+  ASSERT_EQ(text.code, 0) << text.err;
+  WriteFile(dir_ / "futural.txt", text.out);
+  ASSERT_EQ(Run("--import=futural.txt AGAIN").code, 0);
+  EXPECT_EQ(Read("AGAIN.SYM"), Read("FUTURAL.SYM"));
+  // And so does the SVG font.
+  ASSERT_EQ(Run("--export=svgfont FUTURAL futural.svg").code, 0);
+  ASSERT_EQ(Run("--import=futural.svg FROMSVG").code, 0);
+  EXPECT_EQ(Read("FROMSVG.SYM"), Read("FUTURAL.SYM"));
+}
+
+TEST_F(Runs, DrawingsReportMissingCodesOnceAndWriteTheirFormats) {
+  ASSERT_EQ(Run("--import=" + kFutural + " --first=2 SHIFTED").code, 0);
+  // From line 2 on, code 32 is the file's '!', and 127 has no line.
+  Result svg = Run("--export=svg \"--text=$(printf 'ok\\177 \\177')\" SHIFTED drawing.svg");
+  ASSERT_EQ(svg.code, 0) << svg.err;
+  EXPECT_EQ(svg.err, "glymorph: no symbol for code 127 in SHIFTED; left out\n");
+  EXPECT_NE(Read("drawing.svg").find("<svg"), std::string::npos);
+  Result hpgl = Run("--export=hpgl --height=5 SHIFTED -");
+  ASSERT_EQ(hpgl.code, 0) << hpgl.err;
+  EXPECT_EQ(hpgl.out.substr(0, 10), "IN;DF;SP1;");
+  Result gcode =
+      Run("--export=gcode '--pen-up=G00 Z5' '--pen-down=G01 Z-1 F300' --feed=600 "
+          "--dwell=0 --text=A SHIFTED -");
+  ASSERT_EQ(gcode.code, 0) << gcode.err;
+  EXPECT_NE(gcode.out.find("G00 Z5"), std::string::npos);
+  EXPECT_NE(gcode.out.find("F600"), std::string::npos);
+  EXPECT_EQ(gcode.out.find("G4"), std::string::npos) << "no dwell asked for";
+}
+
+TEST_F(Runs, StatsPrintTheFiguresOfOneSetOrTwo) {
+  ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
+  ASSERT_EQ(Run("--screen=none FUTURAL OPTIMIZED /action=o").code, 0);
+  Result table = Run("--stats FUTURAL");
+  ASSERT_EQ(table.code, 0) << table.err;
+  EXPECT_EQ(table.out.substr(0, 4), "code");
+  EXPECT_NE(table.out.find("\ntotal"), std::string::npos);
+  Result json = Run("--stats=json FUTURAL OPTIMIZED");
+  ASSERT_EQ(json.code, 0) << json.err;
+  EXPECT_EQ(json.out.substr(0, 11), "{\"before\": ");
+  EXPECT_NE(json.out.find("\"after\": {\"symbols\": ["), std::string::npos);
+  // The same figures as the library gives for the same sets.
+  GlyphSet glyphs;
+  std::string error;
+  ASSERT_EQ(ReadJhf(ReadFile(kFutural), "futural", 1, glyphs, error), 1) << error;
+  EXPECT_EQ(Run("--stats=json FUTURAL").out, FiguresJson(FiguresOfSet(glyphs), nullptr));
+}
+
+TEST_F(Runs, BatchStatsComeOnStandardErrorAfterTheScreen) {
+  ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
+  Result plain = Run("--screen=none FUTURAL PLAIN /action=o");
+  Result told = Run("--screen=none --batch-stats=json FUTURAL TOLD /action=o");
+  ASSERT_EQ(told.code, 0) << told.err;
+  // The batch run itself is as it always was.
+  EXPECT_EQ(told.out, "Normal Termination");
+  EXPECT_EQ(plain.out, "Normal Termination");
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(Read("TOLD.SYM"), Read("PLAIN.SYM"));
+  EXPECT_EQ(told.err, Run("--stats=json FUTURAL PLAIN").out);
+}
+
+TEST_F(Runs, BadInputWritesNothingAndKeepsAnOldOutput) {
+  WriteFile(dir_ / "broken.jhf", "12345  9MWRFRT RRYQZR[SZRY\n12345 99JZ\n");
+  WriteFile(dir_ / "OLD.SYM", "SYM");
+  Result import = Run("--import=broken.jhf OLD");
+  EXPECT_EQ(import.code, 1);
+  EXPECT_EQ(import.err.rfind("glymorph: broken.jhf:2: ", 0), 0u) << import.err;
+  EXPECT_EQ(Read("OLD.SYM"), "SYM");
+  WriteFile(dir_ / "keep.svg", "old drawing");
+  WriteFile(dir_ / "NOTASET.SYM", "SYX");
+  Result notset = Run("--export=svg NOTASET keep.svg");
+  EXPECT_EQ(notset.code, 1);
+  EXPECT_EQ(notset.err, "glymorph: NOTASET.SYM is not a valid symbol file\n");
+  EXPECT_EQ(Read("keep.svg"), "old drawing");
+  Result missing = Run("--export=hpgl MISSING keep.svg");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "glymorph: Unable to open MISSING.SYM\n");
+  EXPECT_EQ(Read("keep.svg"), "old drawing");
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"NOTASET.SYM", "OLD.SYM", "broken.jhf", "keep.svg"}));
+}
+
+struct Misuse {
+  std::string args;
+  std::string message;
+};
+std::ostream& operator<<(std::ostream& out, const Misuse& c) {
+  return out << c.args;
+}
+
+class RunMisuse : public Runs, public ::testing::WithParamInterface<Misuse> {};
+
+TEST_P(RunMisuse, IsRefusedWithExitCode2) {
+  Result result = Run(GetParam().args);
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("glymorph: " + GetParam().message, 0), 0u) << result.err;
+  EXPECT_NE(result.err.find("Try 'glymorph --help'.\n"), std::string::npos) << result.err;
+  EXPECT_TRUE(Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, RunMisuse,
+    ::testing::Values(
+        Misuse{"--import=font.ttf OUT", "--import reads .jhf, .svg (an SVG font) or .txt"},
+        Misuse{"--import=a.jhf", "--import=FILE takes one output set"},
+        Misuse{"--import=a.jhf A B", "--import=FILE takes one output set"},
+        Misuse{"--import=a.svg --first=2 OUT", "--first is for .jhf files"},
+        Misuse{"--first=0 --import=a.jhf OUT", "--first takes a line number from 1, not '0'"},
+        Misuse{"--first=2 A", "--first is for --import"},
+        Misuse{"--export=pdf A B", "--export takes jhf, svgfont, svg, hpgl, gcode or txt"},
+        Misuse{"--export=svg A", "--export=FORMAT takes a set and an output"},
+        Misuse{"--export=jhf --text=x A B", "--text is for --export=svg, hpgl or gcode"},
+        Misuse{"--export=txt --height=5 A B", "--height is for --export=svg, hpgl or gcode"},
+        Misuse{"--export=svg --height=nan A B", "--height takes millimetres above 0, not 'nan'"},
+        Misuse{"--export=hpgl --travel-layer A B", "--travel-layer is for --export=svg"},
+        Misuse{"--export=svg --feed=100 A B", "--pen-up, --pen-down, --feed and --dwell are for"},
+        Misuse{"--export=gcode --dwell=-1 A B", "--dwell takes seconds from 0, not '-1'"},
+        Misuse{"--export=gcode \"--pen-down=$(printf 'M3\\rM5')\" A B",
+               "--pen-down takes one line of G-code"},
+        Misuse{"--stats", "--stats takes a set, or a set before and after"},
+        Misuse{"--stats A B C", "--stats takes a set, or a set before and after"},
+        Misuse{"--stats=xml A", "--stats takes json or table, not 'xml'"},
+        Misuse{"--stats --export=jhf A B", "--import, --export and --stats are runs of their own"},
+        Misuse{"--text=hello A", "--text is for --export=svg, hpgl or gcode"}),
+    PrintedCaseName());
+
+}  // namespace
