@@ -1,7 +1,7 @@
 // Drawings for plotters: the layout of text and of the sheet (cells,
 // advances, lines, the box and its origin, missing codes), and the three
 // writers checked against real readers: the SVG rendered by librsvg's
-// rsvg-convert against the program's own line stepping, the HPGL read back
+// rsvg-convert against the program's own VGA driver, the HPGL read back
 // by hp2xx, the G-code by a reader of its own; bad options and drawings are
 // refused and produce nothing.
 #include <fcntl.h>
@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "exchange/exchange.h"
+#include "graphics/graphics.h"
+#include "pc/host.h"
+#include "screen/text_screen.h"
 #include "symset/symbol_set.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
@@ -124,10 +127,8 @@ std::string StrokesText(const std::vector<PlotStroke>& strokes) {
 // baseline 31.5 below the first, C's lone moves left out, A after C's
 // advance of 6.
 const std::vector<PlotStroke> kSmallText = {
-    {{0, 31.5}, {5, 41.5}, {10, 31.5}},
-    {{14, 31.5}, {16, 33.5}},
-    {{11, 32.5}, {11, 32.5}},
-    {{2, 2}, {3, 3}},
+    {{0, 31.5}, {5, 41.5}, {10, 31.5}}, {{14, 31.5}, {16, 33.5}},
+    {{11, 32.5}, {11, 32.5}},           {{2, 2}, {3, 3}},
     {{6, 0}, {11, 10}, {16, 0}},
 };
 
@@ -550,42 +551,10 @@ struct Raster {
   }
 };
 
-// Pixels of the program's own lines: device pixels as the plotting layer
-// makes them (truncated, y down), stepped as the drivers do (from the upper
-// end, the error starting at half the major length, both ends plotted).
-// The steps are written out here because the exchange tests do not link
-// the graphics layer.
-void ProgramLine(Raster& raster, int x1, int y1, int x2, int y2) {
-  if (y2 < y1) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  int dx = x2 - x1, dy = y2 - y1;
-  int across = dx < 0 ? -1 : 1;
-  bool x_major = std::abs(dx) >= dy;
-  int major = x_major ? std::abs(dx) : dy;
-  int minor = x_major ? dy : std::abs(dx);
-  int error = major / 2;
-  int x = x1, y = y1;
-  for (int count = major + 1; count > 0; --count) {
-    raster.Set(x, y);
-    error += minor;
-    if (error >= major) {
-      error -= major;
-      if (x_major) {
-        ++y;
-      } else {
-        x += across;
-      }
-    }
-    if (x_major) {
-      x += across;
-    } else {
-      ++y;
-    }
-  }
-}
-
+// The program's own pixels: the drawing's lines as device pixels (the
+// plotting layer's mapping: truncated, y down) drawn by the graphics
+// layer's VGA driver, through its clipper, into the emulated PC's 640 x 480
+// screen, one tile of the picture at a time.
 Raster ProgramPicture(const Drawing& drawing, int pixels_per_mm, int width, int height) {
   Raster raster;
   raster.Size(width, height, 1);
@@ -593,18 +562,44 @@ Raster ProgramPicture(const Drawing& drawing, int pixels_per_mm, int width, int 
   auto row = [&](double y) {
     return static_cast<int>(std::trunc((drawing.height_mm - y) * pixels_per_mm));
   };
-  for (const PlotStroke& stroke : drawing.strokes) {
-    for (size_t k = 1; k < stroke.size(); ++k) {
-      ProgramLine(raster, column(stroke[k - 1].x), row(stroke[k - 1].y), column(stroke[k].x),
-                  row(stroke[k].y));
+  constexpr int kTileWidth = 640, kTileHeight = 480;
+  // Only a tile's inside is kept: where the clipper cuts a line at the
+  // screen's edge, its pixels are the clipper's, not the line's.
+  constexpr int kEdge = 20;
+  for (int top = -1 - kEdge; top <= height; top += kTileHeight - 2 * kEdge) {
+    for (int left = -1 - kEdge; left <= width; left += kTileWidth - 2 * kEdge) {
+      PcReset(Adapter::Vga);
+      ResetGraphicsSettings();
+      ResetTextScreen();
+      ResetGraphics();
+      g_scrtype = 5;
+      StartGraphics();
+      g_graphics.PenColor = 15;
+      for (const PlotStroke& stroke : drawing.strokes) {
+        for (size_t k = 1; k < stroke.size(); ++k) {
+          int x1 = column(stroke[k - 1].x) - left, y1 = row(stroke[k - 1].y) - top;
+          int x2 = column(stroke[k].x) - left, y2 = row(stroke[k].y) - top;
+          DrawDeviceLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1),
+                         static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+        }
+      }
+      std::vector<uint8_t> pixels;
+      DisplayPixels(pixels);
+      for (int y = kEdge; y < kTileHeight - kEdge; ++y) {
+        for (int x = kEdge; x < kTileWidth - kEdge; ++x) {
+          if (pixels[size_t(y) * kTileWidth + x] != 0) raster.Set(left + x, top + y);
+        }
+      }
     }
   }
+  PcReset(Adapter::Vga);
   return raster;
 }
 
-// rsvg-convert's pixels: inked wherever the pen touches them at all (a dot,
-// a round cap 0.9 pixels across, can cover four pixels by 15 % each).
-int ReadInk(const std::string& path, Raster& raster, std::string& error) {
+// rsvg-convert's pixels: inked where the pen covers at least `min_alpha`
+// of 255 (any touch at 1: a dot, a round cap 0.9 pixels across, can cover
+// four pixels by 15 % each).
+int ReadInk(const std::string& path, int min_alpha, Raster& raster, std::string& error) {
   std::string png = ReadFile(path);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -620,7 +615,7 @@ int ReadInk(const std::string& path, Raster& raster, std::string& error) {
   }
   raster.Size(static_cast<int>(image.width), static_cast<int>(image.height), 0);
   for (size_t k = 0; k < raster.ink.size(); ++k) {
-    raster.ink[k] = pixels[2 * k + 1] >= 1 && pixels[2 * k] < 128;
+    raster.ink[k] = pixels[2 * k + 1] >= min_alpha && pixels[2 * k] < 128;
   }
   return 1;
 }
@@ -659,8 +654,14 @@ TEST_P(SvgRendered, CoversTheProgramsPixelsWithinOnePixel) {
                        Path("log"));
   ASSERT_NE(status, -1) << "rsvg-convert is missing: install Debian's librsvg2-bin";
   ASSERT_EQ(status, 0) << ReadFile(Path("log"));
-  Raster rsvg;
-  ASSERT_EQ(ReadInk(Path("out.png"), rsvg, error), 1) << error;
+  // Every program pixel must have ink within a pixel, however faint; every
+  // pixel the pen covers by a quarter or more must have a program pixel
+  // within one. The fainter edge of the pen can lie a little further: the
+  // program's pixels are its device mapping's (truncated) and its driver's
+  // (ties stepped one way), each up to a pixel from the true line.
+  Raster rsvg, rsvg_solid;
+  ASSERT_EQ(ReadInk(Path("out.png"), 1, rsvg, error), 1) << error;
+  ASSERT_EQ(ReadInk(Path("out.png"), 64, rsvg_solid, error), 1) << error;
   ASSERT_EQ(rsvg.width, w);
   ASSERT_EQ(rsvg.height, h);
   Raster program = ProgramPicture(drawing, kPixelsPerMm, w, h);
@@ -675,7 +676,7 @@ TEST_P(SvgRendered, CoversTheProgramsPixelsWithinOnePixel) {
           if (!uncovered++) first = "program pixel " + std::to_string(x) + "," + std::to_string(y);
         }
       }
-      if (rsvg.At(x, y) && !program.Near(x, y)) {
+      if (rsvg_solid.At(x, y) && !program.Near(x, y)) {
         if (!stray++ && first.empty()) {
           first = "rsvg pixel " + std::to_string(x) + "," + std::to_string(y);
         }
