@@ -106,8 +106,10 @@ std::string LibraryGlyph(hershey_font* font, int code) {
   for (const hershey_path* path = glyph->paths; path; path = path->next) {
     text += " [";
     for (unsigned k = 0; k < path->nverts; ++k) {
-      text += (k ? " " : "") + std::to_string(path->verts[k].x) + "," +
-              std::to_string(path->verts[k].y);
+      if (k) text += ' ';
+      text.append(std::to_string(path->verts[k].x))
+          .append(",")
+          .append(std::to_string(path->verts[k].y));
     }
     text += "]";
     ++paths;
