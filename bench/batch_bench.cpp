@@ -2,19 +2,14 @@
 // (96 symbols of 127 records, every stroke sharing its ends with others),
 // next to the program started and ended with no work.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/spawn_program.h"
 
 namespace {
 
@@ -49,34 +44,14 @@ void Setup() {
   std::ofstream(g_dir + "/EMPTY.SYM", std::ios::binary) << "SYM";
 }
 
-void RunProgram(benchmark::State& state, std::vector<std::string> args) {
+void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {
   Setup();
-  std::vector<char*> argv;
-  std::string program = GLY_PROGRAM;
-  argv.push_back(program.data());
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string cwd = std::filesystem::current_path();
-  std::filesystem::current_path(g_dir);
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the program");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!SpawnProgram(g_dir, args)) {
       state.SkipWithError("the program failed");
       break;
     }
   }
-  std::filesystem::current_path(cwd);
-  posix_spawn_file_actions_destroy(&actions);
 }
 
 void BM_ProgramWithNoWork(benchmark::State& state) {

@@ -3,25 +3,20 @@
 // in-process, and the runs as whole processes next to the program started
 // and ended with no work.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/spawn_program.h"
 #include "exchange/exchange.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "symset/symbol_set.h"
 #include "ui/ui.h"
-
-extern char** environ;
 
 namespace {
 
@@ -125,27 +120,9 @@ void BM_Stats(benchmark::State& state) {
 }
 BENCHMARK(BM_Stats)->Unit(benchmark::kMillisecond);
 
-// The program run once as a process in the scratch directory, standard
-// output and error to /dev/null; 1 when it ended with exit code 0.
-int Spawn(std::vector<std::string> args) {
+int Spawn(const std::vector<std::string>& args) {
   Setup();
-  std::vector<char*> argv;
-  std::string program = GLY_PROGRAM;
-  argv.push_back(program.data());
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, g_dir.c_str());
-  pid_t pid = 0;
-  int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return 0;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return SpawnProgram(g_dir, args);
 }
 
 void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {

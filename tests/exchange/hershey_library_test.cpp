@@ -14,6 +14,7 @@
 
 #include "exchange/exchange.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/hershey_fonts.h"
 #include "tests/support/case_names.h"
 
 extern "C" {
@@ -21,32 +22,6 @@ extern "C" {
 }
 
 namespace {
-
-const char kFontDir[] = "/usr/share/hershey-fonts";
-
-const char* const kFonts[] = {
-    "astrology", "cursive",   "cyrilc_1",  "cyrillic",  "futural", "futuram",     "gothgbt",
-    "gothgrt",   "gothiceng", "gothicger", "gothicita", "gothitt", "greek",       "greekc",
-    "greeks",    "japanese",  "markers",   "mathlow",   "mathupp", "meteorology", "music",
-    "rowmand",   "rowmans",   "rowmant",   "scriptc",   "scripts", "symbolic",    "timesg",
-    "timesi",    "timesib",   "timesr",    "timesrb",
-};
-
-std::string FontPath(const std::string& font) {
-  return std::string(kFontDir) + "/" + font + ".jhf";
-}
-
-std::string ReadFont(const std::string& font) {
-  std::ifstream in(FontPath(font), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.is_open() || text.str().empty()) {
-    ADD_FAILURE() << FontPath(font)
-                  << " is missing: install Debian's hershey-fonts-data (scripts/install-deps)";
-    return "";
-  }
-  return text.str();
-}
 
 // The library's functions; null when it cannot be opened (`why` says why).
 struct HersheyLibrary {
@@ -174,7 +149,7 @@ TEST_P(HersheyLibraryTest, ReadsOurExportAsOurImportAndAsDebiansFile) {
   EXPECT_EQ(LibraryGlyph(ours.font, 128), "width 0:");
 }
 
-INSTANTIATE_TEST_SUITE_P(Debian, HersheyLibraryTest, ::testing::ValuesIn(kFonts),
+INSTANTIATE_TEST_SUITE_P(Debian, HersheyLibraryTest, ::testing::ValuesIn(kHersheyFonts),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return CaseName(info.param, info.index);
                          });

@@ -13,37 +13,10 @@
 
 #include "exchange/exchange.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/hershey_fonts.h"
 #include "tests/support/case_names.h"
 
 namespace {
-
-const char kFontDir[] = "/usr/share/hershey-fonts";
-
-// Debian's hershey-fonts-data, all of it.
-const char* const kFonts[] = {
-    "astrology", "cursive",   "cyrilc_1",  "cyrillic",  "futural", "futuram",     "gothgbt",
-    "gothgrt",   "gothiceng", "gothicger", "gothicita", "gothitt", "greek",       "greekc",
-    "greeks",    "japanese",  "markers",   "mathlow",   "mathupp", "meteorology", "music",
-    "rowmand",   "rowmans",   "rowmant",   "scriptc",   "scripts", "symbolic",    "timesg",
-    "timesi",    "timesib",   "timesr",    "timesrb",
-};
-
-std::string FontPath(const std::string& font) {
-  return std::string(kFontDir) + "/" + font + ".jhf";
-}
-
-// The whole file; empty with a test failure when it is missing.
-std::string ReadFont(const std::string& font) {
-  std::ifstream in(FontPath(font), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.is_open() || text.str().empty()) {
-    ADD_FAILURE() << FontPath(font)
-                  << " is missing: install Debian's hershey-fonts-data (scripts/install-deps)";
-    return "";
-  }
-  return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -80,7 +53,7 @@ std::string Shown(const GlyphSet& glyphs) {
 }
 
 TEST(JhfFontsTest, DebianShipsThe32Fonts) {
-  for (const char* font : kFonts) {
+  for (const char* font : kHersheyFonts) {
     std::ifstream in(FontPath(font));
     EXPECT_TRUE(in.is_open()) << FontPath(font)
                               << " is missing: install Debian's hershey-fonts-data";
@@ -100,7 +73,7 @@ std::ostream& operator<<(std::ostream& out, const FontCase& c) {
 std::vector<FontCase> FontCases() {
   std::vector<FontCase> cases;
   for (int first : {1, 2}) {
-    for (const char* font : kFonts) cases.push_back(FontCase{font, first});
+    for (const char* font : kHersheyFonts) cases.push_back(FontCase{font, first});
   }
   // The second half of japanese.jhf's 193 lines: 97..192, and 98..193.
   cases.push_back(FontCase{"japanese", 97});
@@ -169,7 +142,7 @@ std::string OriginalForm(const std::string& text, size_t width) {
 
 TEST(JhfReadTest, OriginalDistributionFormReadsAsDebiansLines) {
   int split = 0;
-  for (const char* font : kFonts) {
+  for (const char* font : kHersheyFonts) {
     std::string text = ReadFont(font);
     ASSERT_FALSE(text.empty());
     GlyphSet plain;

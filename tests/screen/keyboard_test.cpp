@@ -55,9 +55,7 @@ class Keys : public ::testing::Test {
     g_log = ActionLog{};
     g_hot_keys = kLoggingActions;
   }
-  void TearDown() override {
-    ResetKeyboard();
-  }
+  void TearDown() override { ResetKeyboard(); }
 };
 
 TEST_F(Keys, ReadKeyGivesTheCharacterOrMinusTheScanCode) {

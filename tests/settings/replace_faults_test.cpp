@@ -79,14 +79,7 @@ class ReplaceFaults : public SettingsTest, public ::testing::WithParamInterface<
   void Prepare(const std::string& keys, int messages) {
     const SaveCase& c = GetParam();
     WriteFile(Path(c.file), c.old_text);
-    std::string script = keys;
-    for (int k = 0; k < messages; ++k) script += "<Snap:" + Numbered("m", k) + "><Enter>";
-    StartHarness(script);
-    ResetTextScreen();
-    ResetKeyboard();
-    ResetUi();
-    InitMessages();
-    g_messages.non_interactive = 0;
+    StartAnsweringMessages(messages, keys);
     DeleteAllSymbols();
     SymbolSlot& slot = g_symbols.slots[65];
     slot = SymbolSlot{65, 0, 4, 2, static_cast<SymbolRecord*>(HeapAlloc(2 * sizeof(SymbolRecord)))};

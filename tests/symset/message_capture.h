@@ -15,11 +15,11 @@
 #include "tests/support/harness.h"
 #include "ui/ui.h"
 
-// Starts the machine, in interactive use, with a key script that answers
-// exactly `count` messages. One more message ends the run with "keys
-// exhausted", which fails the test.
-inline void StartAnsweringMessages(int count) {
-  std::string script;
+// Starts the machine, in interactive use, with a key script that types
+// `keys` and then answers exactly `count` messages. One more message ends
+// the run with "keys exhausted", which fails the test.
+inline void StartAnsweringMessages(int count, const std::string& keys = "") {
+  std::string script = keys;
   for (int k = 0; k < count; ++k) {
     script.append("<Snap:m").append(std::to_string(k)).append("><Enter>");
   }
