@@ -129,6 +129,8 @@ size_t HeapInUse();
 void DosShutdownDisplay();
 // Ends the process with `code` after DosShutdownDisplay and a flush of stdout.
 [[noreturn]] void DosExit(int code);
+// 1 when standard output is a terminal (not a file or a pipe).
+int DosStdoutIsTerminal();
 
 // Closing the presenter's window: the program registers how it ends when the
 // user closes it (as its own exit would); DosRequestClose runs that handler,

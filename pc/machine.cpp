@@ -5,6 +5,8 @@
 // Interrupts with a BIOS or DOS entry at reset:
 //   10h video BIOS, 16h keyboard BIOS, 1Ah clock BIOS.
 // Every other vector starts as an entry that returns at once, as an IRET does.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -158,6 +160,10 @@ void DosExit(int code) {
   DosShutdownDisplay();
   std::fflush(stdout);
   std::exit(code);
+}
+
+int DosStdoutIsTerminal() {
+  return isatty(STDOUT_FILENO);
 }
 
 void DosSetCloseHandler(void (*handler)()) {

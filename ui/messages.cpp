@@ -171,11 +171,13 @@ void FATAL(const char* format, ...) {
   SetCursor(0, 0);
   // The terminal must be itself again before the last line appears on it.
   DosShutdownDisplay();
+  // On a terminal the line is ended, so that the shell's prompt does not
+  // run into it; to a file or a pipe it goes as it always has, without.
+  const char* end = DosStdoutIsTerminal() ? "\n" : "";
   if (text.empty()) {
-    std::fputs("Normal Termination", stdout);
+    std::fprintf(stdout, "Normal Termination%s", end);
     DosExit(0);
   }
-  std::fputs("Fatal error - ", stdout);
-  std::fputs(text.c_str(), stdout);
+  std::fprintf(stdout, "Fatal error - %s%s", text.c_str(), end);
   DosExit(1);
 }

@@ -4,7 +4,7 @@
 # the rule and the hot-key bar in their colours; F2 must show the View page
 # as Unicode symbols and give the text screen back; Esc and Enter on the exit
 # question must give the terminal back as it was and leave "Normal
-# Termination" on it.
+# Termination" on it, on a line of its own.
 #
 # Usage: program_test.sh PATH_TO_GLYMORPH
 set -u
@@ -14,7 +14,7 @@ source "$(dirname "$0")/tmux_setup.sh"
 
 tm new-session -d -s gly -x 80 -y 25 "env -i PATH=$PATH HOME=$work TERM=xterm-256color LC_ALL=C.UTF-8 bash --norc --noprofile -i" ||
   fail "tmux did not start"
-tm send-keys -t gly -l "cd $work; stty -g >before; $(printf %q "$prog") --graphics=symbols; echo; stty -g >after; echo DONE"
+tm send-keys -t gly -l "cd $work; stty -g >before; $(printf %q "$prog") --graphics=symbols; stty -g >after; echo DONE"
 tm send-keys -t gly Enter
 
 wait_for "GLYMORPH   Version 4\.05" "the banner did not appear"
@@ -38,7 +38,9 @@ wait_for "GLYMORPH   Version 4\.05" "the banner did not come back after View"
 tm send-keys -t gly Escape
 wait_for "Exit GLYMORPH\? Yes" "no exit question"
 tm send-keys -t gly Enter
-wait_for "^Normal Termination$" "no Normal Termination after the terminal came back"
+# On a terminal the last line is ended: the shell's DONE comes on a line of
+# its own.
+wait_for "^Normal Termination$" "no Normal Termination on a line of its own after the terminal came back"
 wait_for "^DONE$" "the shell did not go on"
 cmp -s "$work/before" "$work/after" || fail "terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
 echo "program_test: ok"
