@@ -486,6 +486,15 @@ Presenter* MakeWindowPresenter(const PlatformOptions& options, std::string& erro
     error = "the window is already open";
     return nullptr;
   }
+  // Without a display SDL falls back on an offscreen window nobody sees, and
+  // the program would wait for keys for ever.
+  if (!WindowDisplayPresent()) {
+    error = "cannot open a window: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return nullptr;
+  }
+  // Only the drivers of a desktop's display, for the same reason, unless the
+  // user chose one (SDL_VIDEODRIVER in the environment wins over this).
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   // The program's signals keep their usual meaning: SDL would turn SIGINT
   // and SIGTERM into a close that a busy program never reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "frontend/frontend.h"
@@ -61,6 +66,30 @@ TEST_F(PresenterChoice, NoTerminalNoDisplayRunsHeadless) {
 TEST_F(PresenterChoice, NoTerminalButADisplayOpensTheWindow) {
   // The display does not exist: the window presenter was chosen and says so.
   EXPECT_EXIT(Start(false, ":9999"), ::testing::ExitedWithCode(5), "cannot open a window");
+}
+#endif
+
+#if GLY_HAVE_WINDOW
+// Asked for the window where there is none, the program says so and ends at
+// once (SDL alone would open a window nobody sees, and wait for ever).
+TEST(WindowWithoutDisplay, EndsAtOnceWithExitCode2) {
+  for (const char* display : {"", "DISPLAY=:9999"}) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                          display + " timeout 10 " + GLY_PROGRAM +
+                          " --screen=window </dev/null >/dev/null 2>" + ::testing::TempDir() +
+                          "window_err.txt";
+    auto start = std::chrono::steady_clock::now();
+    int status = std::system(command.c_str());
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(WIFEXITED(status)) << display;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << display;
+    EXPECT_LT(seconds, 1.0) << display;
+    std::ifstream err(::testing::TempDir() + "window_err.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("glymorph: cannot open a window"), std::string::npos)
+        << display << ": " << text;
+  }
 }
 #endif
 
