@@ -160,11 +160,23 @@ void GlymorphMain(int argc, char** argv) {
 
   if (g_symbols.input_name[0] != '\0') {
     DeleteAllSymbols();
-    // A batch run has nobody to answer an error box: a set that cannot be
-    // read ends the run before anything is written.
-    g_messages.non_interactive = g_action != -1;
-    OPENSYM(g_symbols.input_name);
-    g_messages.non_interactive = 0;
+    if (g_action == -1) {
+      OPENSYM(g_symbols.input_name);
+    } else {
+      // A batch run: a set that cannot be read ends the run before anything
+      // is written, on the message of its failure; the warnings of a load
+      // that goes to its end (a code twice, a bad op-code) are shown as
+      // their boxes and the run goes on.
+      HoldMessages(1);
+      int16_t loaded = OPENSYM(g_symbols.input_name);
+      HoldMessages(0);
+      std::string last = TakeHeldMessage();
+      if (loaded != 1) {
+        g_messages.non_interactive = 1;
+        FATAL("%s", last.empty() ? "Error on reading file" : last.c_str());
+      }
+      if (!last.empty()) ERRMSG("%s", last.c_str());
+    }
     set_loaded = 1;
   }
   if (g_action != -1) RunBatch();

@@ -31,8 +31,8 @@ struct PlatformOptions {
   std::string screen;    // "terminal", "window" or "none"; empty: choose by the standard streams
   std::string graphics;  // "sixel", "kitty" or "symbols"; empty: choose by the terminal
   Adapter adapter = Adapter::Vga;
-  std::string keys_file;  // key script of the headless presenter
-  std::string snap_dir = ".";
+  std::string keys_file;   // key script of the headless presenter
+  std::string snap_dir;    // empty: the current directory, and only with a key script
   size_t heap_limit = 0;   // bytes; 0 = no limit
   bool self_test = false;  // show the machine's self-test screen instead of the program
   bool help = false;

@@ -131,6 +131,9 @@ void DosShutdownDisplay();
 [[noreturn]] void DosExit(int code);
 // 1 when standard output is a terminal (not a file or a pipe).
 int DosStdoutIsTerminal();
+// 1 when somebody (a person, or a key script) can answer the program: the
+// presenter says so; without a presenter, 1.
+int DosHasUser();
 
 // Closing the presenter's window: the program registers how it ends when the
 // user closes it (as its own exit would); DosRequestClose runs that handler,

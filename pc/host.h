@@ -42,6 +42,9 @@ class Presenter {
   virtual void SpeakerChanged(bool on, uint16_t divisor) = 0;
   // The program ends: show the last display and give the screen back.
   virtual void Shutdown() = 0;
+  // False when nobody can answer the program (a headless run without a key
+  // script: a batch run from a script or a cron job).
+  virtual bool HasUser() const { return true; }
 };
 
 // Puts the machine in the state of a PC at the DOS prompt with `adapter`:

@@ -166,6 +166,10 @@ int DosStdoutIsTerminal() {
   return isatty(STDOUT_FILENO);
 }
 
+int DosHasUser() {
+  return g_presenter ? g_presenter->HasUser() : 1;
+}
+
 void DosSetCloseHandler(void (*handler)()) {
   g_close_handler = handler;
 }

@@ -19,6 +19,9 @@ int (*g_graphics_message_row)() = nullptr;
 
 namespace {
 
+// The message held back while holding (HoldMessages).
+std::string g_held;
+
 constexpr int kMessageBufferSize = 240;
 constexpr int kWindowTop = 21;
 constexpr int kWindowBottom = 24;
@@ -72,6 +75,14 @@ int ShowOnText(const char* prefix, const char* format, va_list args) {
 }
 
 int ShowMessage(const char* prefix, const char* format, va_list args) {
+  if (!DosHasUser()) {
+    // Nobody to read the box or press its key: its text goes to standard
+    // error and it is answered at once, so the run goes on.
+    std::fprintf(stderr, "glymorph: %s", prefix);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    return 0;
+  }
   if (g_messages.graphics_screen) return ShowOnGraphics(prefix, format, args);
   return ShowOnText(prefix, format, args);
 }
@@ -80,6 +91,17 @@ int ShowMessage(const char* prefix, const char* format, va_list args) {
 
 void InitMessages() {
   g_report_no_memory = NOMEM;
+}
+
+void HoldMessages(int on) {
+  g_messages.holding = static_cast<int16_t>(on != 0);
+  if (on) g_held.clear();
+}
+
+std::string TakeHeldMessage() {
+  std::string text;
+  text.swap(g_held);
+  return text;
 }
 
 int SHOWMSG(const char* prefix, const char* format, ...) {
@@ -103,6 +125,23 @@ int WARNMSG(const char* format, ...) {
 int ERRMSG(const char* format, ...) {
   va_list args;
   va_start(args, format);
+  if (g_messages.holding) {
+    int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    va_start(args, format);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    // The one before was only a warning: it is shown as it always was.
+    if (!g_held.empty()) {
+      std::string shown = g_held;
+      g_messages.holding = 0;
+      ERRMSG("%s", shown.c_str());
+      g_messages.holding = 1;
+    }
+    g_held = text;
+    return 0;
+  }
   if (g_messages.non_interactive) {
     // The answer buffer holds what fits; the last line gets the whole text.
     va_list copy;

@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // --- messages and the orderly exit ------------------------------------------
 
 struct MessageState {
   int16_t non_interactive;  // 1 while nobody can answer: start-up settings, batch runs
   int16_t graphics_screen;  // 1 while a graphics screen is shown
+  // 1 while ERRMSG holds each message back until the next one comes
+  // (HoldMessages): a batch run's load shows its warnings and ends on the
+  // message of a failure.
+  int16_t holding;
   // 1 in the runs without a screen (--import, --export, --stats): FATAL's
   // text goes to standard error as "glymorph: TEXT" and a line end, and no
   // screen is put back, for there was none.
@@ -20,6 +25,12 @@ extern MessageState g_messages;
 // Reserves the message window's buffer and connects the screen's memory
 // reports to NOMEM. Called once at start-up, before anything can fail.
 void InitMessages();
+
+// Starts (1) or ends (0) holding ERRMSG's messages back. While holding,
+// each message is shown as its box only when the next one comes, and
+// TakeHeldMessage gives the last one: shown or not, as the caller decides.
+void HoldMessages(int on);
+std::string TakeHeldMessage();
 
 int WARNMSG(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int ERRMSG(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,6 +5,10 @@
 // (paced) or read or peek (ahead), before the next key is typed. When the
 // program waits and the script has nothing left, the run ends with exit code
 // 3. Clock ticks pass at once: every clock read is one tick later.
+//
+// Without a key script nobody can answer: message boxes are answered at once
+// (the message layer prints them on standard error), and a wait for a key
+// ends the run, without a snapshot unless a snapshot directory was named.
 #include "frontend/none/headless.h"
 
 #include <cstdio>
@@ -18,16 +22,22 @@ namespace {
 
 class HeadlessPresenter : public Presenter {
  public:
-  HeadlessPresenter(std::vector<ScriptItem> items, std::string snap_dir)
-      : items_(std::move(items)), snap_dir_(std::move(snap_dir)) {}
+  HeadlessPresenter(std::vector<ScriptItem> items, std::string snap_dir, bool has_script)
+      : items_(std::move(items)), snap_dir_(std::move(snap_dir)), has_script_(has_script) {}
 
   void KeyWanted() override {
     Feed(true);
     if (KeyboardCount() > 0) return;
-    Snap("exhausted");
-    std::fputs("keys exhausted\n", stderr);
+    if (!snap_dir_.empty()) Snap("exhausted");
+    if (has_script_) {
+      std::fputs("keys exhausted\n", stderr);
+    } else {
+      std::fputs("glymorph: no terminal and no key script (--keys): nobody to answer\n", stderr);
+    }
     DosExit(3);
   }
+
+  bool HasUser() const override { return has_script_; }
 
   void KeyLook(bool reading) override { Feed(reading); }
   void ClockRead() override { ClockAdvance(1); }
@@ -82,13 +92,18 @@ class HeadlessPresenter : public Presenter {
   std::vector<ScriptItem> items_;
   size_t next_ = 0;
   bool ahead_ = false;
-  std::string snap_dir_;
+  std::string snap_dir_;  // empty: no snapshots
+  bool has_script_;
 };
 
 }  // namespace
 
 Presenter* MakeHeadlessPresenter(const PlatformOptions& options, std::string& error) {
   std::vector<ScriptItem> items;
-  if (!options.keys_file.empty() && !LoadKeyScript(options.keys_file, items, error)) return nullptr;
-  return new HeadlessPresenter(std::move(items), options.snap_dir);
+  bool has_script = !options.keys_file.empty();
+  if (has_script && !LoadKeyScript(options.keys_file, items, error)) return nullptr;
+  // Snapshots go to the directory named, or with a key script to the current one.
+  bool current = options.snap_dir.empty() && has_script;
+  return new HeadlessPresenter(std::move(items), current ? std::string(".") : options.snap_dir,
+                               has_script);
 }
