@@ -12,7 +12,24 @@
 
 namespace {
 
+// The sample sets as an installation lays them out beside the program:
+// PREFIX/bin/glymorph and PREFIX/share/glymorph/samples.
+std::string SampleSets() {
+  std::string self = DosProgramPath();
+  size_t slash = self.rfind('/');
+  if (slash == std::string::npos) return "";
+  std::string bin = self.substr(0, slash);
+  slash = bin.rfind('/');
+  std::string dir = (slash == std::string::npos ? std::string(".") : bin.substr(0, slash)) +
+                    "/share/glymorph/samples";
+  DosFindData found;
+  if (!DosFindFirst((dir + "/*.SYM").c_str(), &found)) return "";
+  DosFindClose(&found);
+  return dir;
+}
+
 void PrintUsage() {
+  std::string samples = SampleSets();
   std::printf(
       "Usage: glymorph [platform options] [set [set ...]] [/key=value ...] [/cmd=file ...]\n"
       "       glymorph --import=FILE [--first=N] OUT\n"
@@ -24,6 +41,13 @@ void PrintUsage() {
       "/cmd=file reads further settings from a command file (.CMD).\n"
       "\n%s",
       PlatformOptionsHelp());
+  if (samples.empty()) {
+    std::printf(
+        "\nSample sets: samples/ of the source tree; make install puts them in\n"
+        "PREFIX/share/glymorph/samples.\n");
+  } else {
+    std::printf("\nSample sets: %s\n", samples.c_str());
+  }
 }
 
 // The runs without a screen, as the command line asked for them.
