@@ -92,6 +92,17 @@ void FindDefaultFiles() {
   CopyBounded(g_startup.help_library, (std::string(name) + ".HLB").c_str(), kStartupPathCapacity);
 }
 
+// Closing the window ends the program as Esc and Yes do; with changes that
+// were not saved, the user is asked first and may keep working.
+int CloseWindow(int may_refuse) {
+  if (may_refuse && SymbolSetModified() &&
+      !DosConfirmClose("The symbol set in memory has changes that are not saved.\n"
+                       "Close GLYMORPH and lose them?")) {
+    return 0;
+  }
+  FATAL("%s", "");
+}
+
 }  // namespace
 
 void ReadCommandLine(int argc, char** argv) {
@@ -152,7 +163,7 @@ void GlymorphMain(int argc, char** argv) {
   ResetProgramState();
   std::signal(SIGINT, SIG_IGN);
   InitMessages();
-  DosSetCloseHandler([] { FATAL("%s", ""); });
+  DosSetCloseHandler(CloseWindow);
   g_graphics_message_row = GraphicsMessageRow;
   DetectDisplay();
   ClearSymbolTable();

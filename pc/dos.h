@@ -136,8 +136,14 @@ int DosStdoutIsTerminal();
 int DosHasUser();
 
 // Closing the presenter's window: the program registers how it ends when the
-// user closes it (as its own exit would); DosRequestClose runs that handler,
-// and ends with DosExit(0) when there is none or it returns. A reset of the
-// machine forgets the handler.
-void DosSetCloseHandler(void (*handler)());
-[[noreturn]] void DosRequestClose();
+// user closes it (as its own exit would). DosRequestClose runs that handler
+// and ends with DosExit(0) when there is none or it returns 1; a handler may
+// return 0 to keep the program going (the user chose to keep working), which
+// it is asked only when `may_refuse` (not when the window is already gone),
+// and DosRequestClose then returns. A reset of the machine forgets the
+// handler.
+void DosSetCloseHandler(int (*handler)(int may_refuse));
+void DosRequestClose(int may_refuse = 1);
+// Asks the user `question` with the presenter's own dialog before a close:
+// 1 to close, 0 to keep working. Without a presenter that can ask, 1.
+int DosConfirmClose(const char* question);

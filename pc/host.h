@@ -45,6 +45,9 @@ class Presenter {
   // False when nobody can answer the program (a headless run without a key
   // script: a batch run from a script or a cron job).
   virtual bool HasUser() const { return true; }
+  // The user closed the window and the program asks whether to: true to
+  // close (the default for presenters without a window), false to go on.
+  virtual bool ConfirmClose(const char* /*question*/) { return true; }
 };
 
 // Puts the machine in the state of a PC at the DOS prompt with `adapter`:

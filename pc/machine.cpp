@@ -23,7 +23,7 @@ Presenter* g_presenter = nullptr;
 bool g_tracing = false;
 std::vector<PortEvent> g_trace;
 bool g_shut_down = false;
-void (*g_close_handler)() = nullptr;
+int (*g_close_handler)(int may_refuse) = nullptr;
 
 void IretHandler(REGS&, void*) {}
 
@@ -170,14 +170,22 @@ int DosHasUser() {
   return g_presenter ? g_presenter->HasUser() : 1;
 }
 
-void DosSetCloseHandler(void (*handler)()) {
+void DosSetCloseHandler(int (*handler)(int may_refuse)) {
   g_close_handler = handler;
 }
 
-void DosRequestClose() {
+void DosRequestClose(int may_refuse) {
   // Taken first: a handler that closes again must not run twice.
-  void (*handler)() = g_close_handler;
+  int (*handler)(int) = g_close_handler;
   g_close_handler = nullptr;
-  if (handler) handler();
+  if (handler && !handler(may_refuse) && may_refuse) {
+    // Kept going: the next close asks again.
+    g_close_handler = handler;
+    return;
+  }
   DosExit(0);
+}
+
+int DosConfirmClose(const char* question) {
+  return g_presenter ? g_presenter->ConfirmClose(question) : 1;
 }

@@ -41,26 +41,38 @@ int16_t EndLoad(FILE* file, const char* text, int16_t result) {
   return result;
 }
 
-int WriteEntries(DosReplacement* file) {
-  if (!DosReplaceWrite(file, "SYM", 3)) return 0;
+// What the set was when it was last loaded or saved, as its file holds it.
+std::string g_saved_bytes = "SYM";
+
+void MarkSaved() {
+  g_saved_bytes = SymbolSetBytes();
+}
+
+}  // namespace
+
+std::string SymbolSetBytes() {
+  std::string bytes = "SYM";
   for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
     const SymbolSlot& slot = g_symbols.slots[code];
     if (!slot.records) continue;
     // The count field is 0..127 in every defined slot; a negative one would
     // make an entry no reader can take, so it is written as none.
     int count = slot.count > 0 ? slot.count : 0;
-    const uint8_t header[4] = {slot.code, static_cast<uint8_t>(slot.left),
-                               static_cast<uint8_t>(slot.right), static_cast<uint8_t>(count)};
-    if (!DosReplaceWrite(file, header, sizeof header)) return 0;
-    if (count > 0 && !DosReplaceWrite(file, slot.records, sizeof(SymbolRecord) * count)) return 0;
+    const char header[4] = {static_cast<char>(slot.code), static_cast<char>(slot.left),
+                            static_cast<char>(slot.right), static_cast<char>(count)};
+    bytes.append(header, sizeof header);
+    bytes.append(reinterpret_cast<const char*>(slot.records), sizeof(SymbolRecord) * count);
   }
-  return 1;
+  return bytes;
 }
 
-}  // namespace
+int SymbolSetModified() {
+  return SymbolSetBytes() != g_saved_bytes;
+}
 
 void ClearSymbolTable() {
   std::memset(g_symbols.slots, 0, sizeof g_symbols.slots);
+  MarkSaved();
 }
 
 int DeleteSymbol(int code) {
@@ -94,6 +106,7 @@ int16_t OPENSYM(const char* name) {
     long got = ReadBytes(file, header, sizeof header);
     if (got == 0) {
       std::fclose(file);
+      MarkSaved();
       return 1;
     }
     if (got == -1) return EndLoad(file, "Error on reading file", 0);
@@ -185,11 +198,13 @@ int SaveSymbolSet(const char* name) {
     ERRMSG("Unable to open %s", full);
     return 0;
   }
-  WriteEntries(&file);
+  std::string bytes = SymbolSetBytes();
+  DosReplaceWrite(&file, bytes.data(), bytes.size());
   if (!DosReplaceCommit(&file)) {
     WRITEERR();
     return 0;
   }
+  MarkSaved();
   return 1;
 }
 

@@ -67,6 +67,12 @@ int16_t OPENSYM(const char* name);
 // Writes every defined symbol to `name` (through the data path), replacing
 // the file only once the new one is complete. 1 when written.
 int SaveSymbolSet(const char* name);
+// The set as its .SYM file holds it: the signature, then each defined
+// symbol of 32..127 in ascending codes.
+std::string SymbolSetBytes();
+// 1 when the set in memory is not what was last loaded or saved (or, before
+// either, the empty set): the mark that closing the window asks by.
+int SymbolSetModified();
 
 // Copies the first symbol with code `from` in the set file `set_name`
 // (through the data path) into slot `to`, as code `to`. 1 when done, -1 when

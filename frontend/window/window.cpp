@@ -71,6 +71,11 @@ struct Shared {
   bool fresh = false;     // `posted` is not drawn yet
   std::deque<uint16_t> keys;
   bool close_asked = false;
+  // A question before a close (ConfirmClose), shown by the window's thread:
+  // 1 asked, 2 answered (`close_chosen`), 0 none.
+  int question_state = 0;
+  std::string question;
+  bool close_chosen = true;
   bool quit = false;     // the program ends: the window's thread stops
   bool stopped = false;  // the window's thread has ended
 };
@@ -154,6 +159,7 @@ class WindowThread {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, WaitMs())) Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
+      if (QuestionAsked()) Answer();
       {
         std::lock_guard<std::mutex> hold(shared_.lock);
         if (shared_.quit) return;
@@ -168,6 +174,46 @@ class WindowThread {
       if (CharactersBlink(shown_) && phase.blink_on != drawn_.blink_on) stale_ = true;
       if (stale_ && shown_.width > 0) Draw(phase);
     }
+  }
+
+  bool QuestionAsked() {
+    std::lock_guard<std::mutex> hold(shared_.lock);
+    return shared_.question_state == 1;
+  }
+
+  // The question as a desktop dialog over the window; Esc and Enter keep
+  // working.
+  void Answer() {
+    std::string question;
+    {
+      std::lock_guard<std::mutex> hold(shared_.lock);
+      question = shared_.question;
+    }
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0,
+         "Keep working"},
+        {0, 1, "Close and lose the changes"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.window = window_;
+    box.title = "GLYMORPH: close?";
+    box.message = question.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+      // Without a dialog nothing is lost: the program goes on, and Esc and
+      // Yes still end it.
+      std::fprintf(stderr, "glymorph: cannot ask before closing (%s): not closed\n",
+                   SDL_GetError());
+      chosen = 0;
+    }
+    std::lock_guard<std::mutex> hold(shared_.lock);
+    shared_.close_chosen = chosen == 1;
+    shared_.question_state = 2;
+    shared_.changed.notify_all();
+    stale_ = true;
   }
 
   FramePhase PhaseNow() const {
@@ -424,8 +470,32 @@ class WindowPresenter : public Presenter {
       shared_->close_asked = false;
       stopped = shared_->stopped;
     }
-    // Nobody can type any more if the window's thread has ended.
-    if (close || stopped) DosRequestClose();
+    // Nobody can type any more if the window's thread has ended: then the
+    // program cannot be kept going.
+    if (stopped) DosRequestClose(0);
+    if (close) DosRequestClose(1);
+  }
+
+  // The question before a close: the window's thread shows it (a dialog
+  // belongs to the thread of its window) while this one waits.
+  bool ConfirmClose(const char* question) override {
+    Uint32 wake = 0;
+    {
+      std::lock_guard<std::mutex> hold(shared_->lock);
+      if (shared_->stopped) return true;
+      shared_->question = question;
+      shared_->question_state = 1;
+      wake = shared_->wake_event;
+    }
+    SDL_Event event{};
+    event.type = wake;
+    SDL_PushEvent(&event);
+    std::unique_lock<std::mutex> hold(shared_->lock);
+    shared_->changed.wait(hold,
+                          [this] { return shared_->question_state == 2 || shared_->stopped; });
+    bool close = shared_->question_state != 2 || shared_->close_chosen;
+    shared_->question_state = 0;
+    return close;
   }
 
   // The latest capture's picture, to the dump file when it changed.

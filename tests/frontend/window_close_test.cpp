@@ -1,6 +1,7 @@
 // Closing the window: the program's close handler runs, and without one (or
-// when it returns) the process ends as a normal exit does; a reset of the
-// machine forgets the handler.
+// when it returns 1) the process ends as a normal exit does; a handler that
+// returns 0 keeps the program going and is asked again at the next close,
+// unless the window is gone; a reset of the machine forgets the handler.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ TEST_F(WindowClose, TheHandlerEndsTheProgramItsOwnWay) {
   EXPECT_EXIT(
       {
         PcReset(Adapter::Vga);
-        DosSetCloseHandler([] { std::_Exit(7); });
+        DosSetCloseHandler([](int) -> int { std::_Exit(7); });
         DosRequestClose();
       },
       ::testing::ExitedWithCode(7), "");
@@ -53,17 +54,42 @@ TEST_F(WindowClose, AHandlerThatReturnsStillEnds) {
   EXPECT_EXIT(
       {
         PcReset(Adapter::Vga);
-        DosSetCloseHandler([] { std::fputs("handler\n", stderr); });
+        DosSetCloseHandler([](int) {
+          std::fputs("handler\n", stderr);
+          return 1;
+        });
         DosRequestClose();
       },
       ::testing::ExitedWithCode(0), "handler");
+}
+
+TEST_F(WindowClose, AHandlerThatRefusesKeepsTheProgramAndIsAskedAgain) {
+  EXPECT_EXIT(
+      {
+        PcReset(Adapter::Vga);
+        static int asked = 0;
+        DosSetCloseHandler([](int may_refuse) {
+          std::fprintf(stderr, "asked %d may_refuse %d\n", ++asked, may_refuse);
+          return 0;
+        });
+        DosRequestClose();
+        std::fputs("still here\n", stderr);
+        DosRequestClose();
+        std::fputs("still here\n", stderr);
+        // The window is gone: nothing can keep the program.
+        DosRequestClose(0);
+        std::_Exit(9);
+      },
+      ::testing::ExitedWithCode(0),
+      "asked 1 may_refuse 1\nstill here\nasked 2 may_refuse 1\nstill here\nasked 3 "
+      "may_refuse 0\n");
 }
 
 TEST_F(WindowClose, AResetForgetsTheHandler) {
   EXPECT_EXIT(
       {
         PcReset(Adapter::Vga);
-        DosSetCloseHandler([] { std::_Exit(7); });
+        DosSetCloseHandler([](int) -> int { std::_Exit(7); });
         PcReset(Adapter::Vga);
         DosRequestClose();
       },

@@ -4,6 +4,7 @@
 // memory goes to glyphs and back unchanged.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,40 @@ TEST(SymbolText, NoMemoryLeavesTheSetEmpty) {
   EXPECT_EQ(AnsweredMessages(1),
             std::vector<std::string>{"ERROR - Insufficient memory: SymbolSetOfGlyphs"});
   EXPECT_TRUE(GlyphsOfSymbolSet().empty());
+  StopHarness();
+}
+
+}  // namespace
+
+namespace {
+
+// The mark closing the window asks by: set by a change, cleared by a load
+// or a save, and the same set again is no change.
+TEST(ModifiedMark, ChangesLoadsAndSaves) {
+  StartAnsweringMessages(0);
+  char dir_template[] = "/tmp/gly-modified-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  std::string dir = dir_template;
+  ClearSymbolTable();
+  EXPECT_EQ(SymbolSetModified(), 0) << "the empty set at start";
+  GlyphSet glyphs = {Glyph{65, 0, 4, {{1, 1, OP_MOVE}, {2, 2, OP_DRAW}}}};
+  ASSERT_EQ(SymbolSetOfGlyphs(glyphs), 1);
+  EXPECT_EQ(SymbolSetModified(), 1);
+  ASSERT_EQ(SaveSymbolSet((dir + "/A.SYM").c_str()), 1);
+  EXPECT_EQ(SymbolSetModified(), 0) << "saved";
+  COPYSYM(65, 66);
+  EXPECT_EQ(SymbolSetModified(), 1) << "a copy";
+  DeleteSymbol(66);
+  EXPECT_EQ(SymbolSetModified(), 0) << "the same set as saved again";
+  g_symbols.slots[65].right = 9;
+  EXPECT_EQ(SymbolSetModified(), 1) << "a width";
+  DeleteAllSymbols();
+  ASSERT_EQ(OPENSYM((dir + "/A.SYM").c_str()), 1);
+  EXPECT_EQ(SymbolSetModified(), 0) << "loaded";
+  g_symbols.slots[65].records[1].x = 5;
+  EXPECT_EQ(SymbolSetModified(), 1) << "a record";
+  DeleteAllSymbols();
+  std::filesystem::remove_all(dir);
   StopHarness();
 }
 

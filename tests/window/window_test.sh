@@ -16,7 +16,9 @@
 # on EGA (640 x 350). The EGA run starts without --screen, as from a
 # desktop's launcher, and must open the window too. The VGA run ends with Esc
 # and Yes, the EGA run by closing the window as a window manager would; both
-# must print "Normal Termination" and end with exit code 0.
+# must print "Normal Termination" and end with exit code 0. A third run
+# deletes a symbol and closes the window: a dialog asks first, and Esc there
+# keeps the program going.
 #
 # Usage: window_test.sh GLYMORPH WINDOW_SNAPSHOT_FRAME WINDOW_CLOSE SAMPLES_DIR
 set -u
@@ -220,5 +222,46 @@ xdotool key Escape
 expect_state ega back
 "$close_tool" "$wid" || fail "cannot ask the window to close"
 expect_normal_end window-ega
+
+# A set with changes that are not saved: closing the window asks first with
+# a dialog, and Esc there (Keep working) keeps the program going. The
+# unchanged sets above closed without a question.
+wait_dump() {
+  local dir=$1 i
+  for ((i = 0; i < 100; ++i)); do
+    [[ -e $dir/dump.png ]] && return 0
+    sleep 0.1
+  done
+  fail "$dir: the window shows nothing"
+}
+start_window cga --screen=window
+wait_dump "$work/window-cga"
+xdotool type --delay 30 D65
+xdotool key Return
+sleep 0.5
+"$close_tool" "$wid" || fail "cannot ask the window to close"
+# SDL's dialog is a window of a process of its own, named but without the
+# name property xdotool searches: xwininfo finds it.
+dialog_window() { xwininfo -root -tree 2>/dev/null | grep '"GLYMORPH: close?"' | awk '{print $1}' | head -1; }
+dialog=""
+for ((i = 0; i < 100; ++i)); do
+  dialog=$(dialog_window)
+  [[ -n $dialog ]] && break
+  kill -0 "$prog_pid" 2>/dev/null || fail "closing a changed set ended the program without asking"
+  sleep 0.1
+done
+[[ -n $dialog ]] || fail "closing a changed set asked nothing"
+xdotool windowfocus "$dialog"
+xdotool key Escape
+for ((i = 0; i < 100; ++i)); do
+  [[ -z $(dialog_window) ]] && break
+  sleep 0.1
+done
+[[ -z $(dialog_window) ]] || fail "Esc did not answer the dialog"
+sleep 0.5
+kill -0 "$prog_pid" 2>/dev/null || fail "Keep working ended the program"
+xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid"
+xdotool key Escape Return
+expect_normal_end window-cga
 
 echo "window_test: ok"
