@@ -25,6 +25,7 @@ struct RunOptions {
   bool travel_layer = false;     // --travel-layer
   std::string stats;             // --stats[=json]: "table" or "json"
   std::string batch_stats;       // --batch-stats[=json]: "table" or "json"
+  bool plan = false;             // --plan
 };
 
 struct PlatformOptions {

@@ -172,6 +172,8 @@ int TakePlatformOptions(int& argc, char** argv, PlatformOptions& options, std::s
       options.version = true;
     } else if (name == "travel-layer" && equals == std::string::npos) {
       options.run.travel_layer = true;
+    } else if (name == "plan" && equals == std::string::npos) {
+      options.run.plan = true;
     } else if (TakesOptionalValue(name)) {
       std::string value = equals == std::string::npos ? "table" : text.substr(equals + 1);
       if (value != "table" && value != "json") {
@@ -236,8 +238,12 @@ const char* PlatformOptionsHelp() {
          "  --dwell=SECONDS                gcode: the wait after each pen change (0.15)\n"
          "  --stats[=json] IN [AFTER]      the plot figures of a set, or of a set before\n"
          "                                 and after, as a table or as JSON\n"
-         "  --batch-stats[=json]           a batch run (/action=o) prints the figures of\n"
-         "                                 the set before and after on standard error\n"
+         "  --plan IN OUT                  every symbol of IN redrawn for pen plotters with\n"
+         "                                 the fewest pen lifts, then the least pen-up\n"
+         "                                 travel, into the set OUT\n"
+         "  --batch-stats[=json]           a batch run (/action=o or /action=p) prints the\n"
+         "                                 figures of the set before and after on\n"
+         "                                 standard error\n"
          "\n"
          "  --help                         show this help and end\n"
          "  --version                      show the version and end\n"

@@ -16,9 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "editor/optimize_all.h"
 #include "pc/dos.h"
+#include "screen/text_screen.h"
 #include "symset/symbol_set.h"
 #include "tests/support/case_names.h"
+#include "tests/support/harness.h"
 #include "tests/symset/message_capture.h"
 #include "ui/ui.h"
 
@@ -374,6 +377,27 @@ TEST_F(PlanSymbolTest, NoMemoryForTheNewRecordsLeavesTheSymbolAsItWas) {
             std::vector<std::string>{"ERROR - Insufficient memory: PlanSymbol"});
   EXPECT_EQ(g_symbols.slots[65].records, records);
   EXPECT_EQ(Text(Of(65)), Text(in));
+}
+
+// The batch run's display: the grid of codes with the lifts each symbol
+// saved, "None", or "Kept" where the plan failed its check.
+TEST_F(PlanSymbolTest, TheDisplayShowsTheLiftsEachSymbolSaved) {
+  StartAnsweringMessages(0);
+  Define(49, Parse("M 0 0 D 10 0 M 10 0 D 10 10"));
+  Define(65, Parse("M 9 4 D 3 4 M 9 12 D 9 8"));
+  Define(67, FullWithFirstDraw());
+  PlanAllWithDisplay();
+  EXPECT_EQ(ScreenText(6, 7, 26), "Number of Pen Lifts Saved:");
+  EXPECT_EQ(ScreenText(6, 40, 20), "1  (out of 68 lifts)");
+  auto shown = [](int code) { return ScreenText(CodeGridRow(code), CodeGridCol(code), 10); };
+  EXPECT_EQ(shown(49), " 49 1   1 ");
+  EXPECT_EQ(shown(65), " 65 A None") << "fewer lifts are not to be had, only less travel";
+  EXPECT_EQ(shown(67), " 67 C Kept");
+  EXPECT_EQ(shown(32), " 32   None");
+  EXPECT_EQ(CellAttr(CodeGridRow(49), CodeGridCol(49) + 8), co3);
+  EXPECT_EQ(CellAttr(CodeGridRow(67), CodeGridCol(67) + 6), co3);
+  EXPECT_EQ(CellAttr(CodeGridRow(65), CodeGridCol(65) + 6), co1);
+  EXPECT_EQ(Text(Of(65)), "M 3 4 D 9 4 M 9 8 D 9 12");
 }
 
 }  // namespace
