@@ -52,7 +52,7 @@ constexpr int kMaxPasses = 60;
 // Kicks of the local search out of a local best.
 constexpr int kKicks = 100;
 // About this many steps of local moves a symbol, whatever its size.
-constexpr double kMaxHeuristicWork = 3e7;
+constexpr double kMaxHeuristicWork = 4e6;
 
 // The segments the records draw, as the plot figures read them: any record
 // but a move draws from the pen's point, which starts at the origin.
