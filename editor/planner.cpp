@@ -11,7 +11,10 @@
 // such V has an Euler path from O, whatever trails it then makes, and its
 // cost is the sum of |t(i-1) s(i)|. The sequence is found exactly by dynamic
 // programming over sets of trail ends when they are few, and otherwise from
-// nearest ends improved by local moves, with a bound on the work.
+// nearest ends improved by local moves, with a bound on the work. With a
+// price on a lift, trails are then cut (a point becoming the end of two
+// trails keeps its parity, so the Euler path stays) where that saves more
+// travel than the lift costs.
 #include "editor/planner.h"
 
 #include <algorithm>
@@ -83,7 +86,7 @@ struct Item {
 
 class Planner {
  public:
-  explicit Planner(const std::vector<Segment>& segments) {
+  Planner(const std::vector<Segment>& segments, double lift_cost) : lift_cost_(lift_cost) {
     for (const Segment& segment : segments) {
       from_.push_back(IndexOf(segment.first));
       to_.push_back(IndexOf(segment.second));
@@ -114,6 +117,7 @@ class Planner {
     } else {
       ++g_planner_counts.exact;
     }
+    if (lift_cost_ >= 0) Trade(sequence);
     return Records(sequence, records);
   }
 
@@ -411,7 +415,6 @@ class Planner {
       return sum;
     };
     for (size_t i = 0; i < n; ++i) {
-      if (Even(sequence[i].piece)) continue;
       for (size_t j = i + 1; j < n; ++j) {
         if (sequence[j].piece != sequence[i].piece) continue;
         work_ += 4;
@@ -431,13 +434,15 @@ class Planner {
     return improved;
   }
 
-  // Enters each closed trail at its best point for its neighbours.
+  // Enters each closed trail at its best point for its neighbours (a trail
+  // that begins where it ends: every one of a piece without odd points, and
+  // those the trade of lifts for travel makes).
   bool MoveEntries(std::vector<Item>& sequence) {
     bool improved = false;
     size_t n = sequence.size();
     for (size_t i = 0; i < n; ++i) {
       Item& it = sequence[i];
-      if (!Even(it.piece)) continue;
+      if (it.s != it.t) continue;
       int before = EndBefore(sequence, i);
       auto cost_at = [&](int v) {
         return D(before, v) + (i + 1 < n ? D(v, sequence[i + 1].s) : 0);
@@ -506,6 +511,94 @@ class Planner {
     sequence = best;
   }
 
+  // --- lifts traded for travel ----------------------------------------------------
+
+  // With a price on a lift, a trail may be cut at any of its piece's points
+  // u, which then ends one trail and begins another: (s, t) becomes (s, u)
+  // here and (u, t), either way round, wherever it costs least. Every point
+  // keeps the parity of its count of trail ends, so an Euler path still
+  // exists. A cut pays when it saves more travel than a lift costs; no
+  // symbol may grow past 127 records.
+  bool Split(std::vector<Item>& sequence) {
+    bool improved = false;
+    for (size_t i = 0; i < sequence.size() && work_ < kMaxHeuristicWork; ++i) {
+      if (sequence.size() + 1 + from_.size() > static_cast<size_t>(kMaxRecords)) break;
+      size_t n = sequence.size();
+      const Item it = sequence[i];
+      work_ += 2.0 * static_cast<double>(vertices_[it.piece].size() * (n + 1));
+      double best_gain = kTravelEpsilon;
+      int best_u = -1;
+      size_t best_place = 0;
+      bool best_reversed = false;
+      for (int u : vertices_[it.piece]) {
+        double base = i + 1 < n ? D(u, sequence[i + 1].s) - D(it.t, sequence[i + 1].s) : 0;
+        for (size_t q = 0; q <= n; ++q) {
+          int a = q == 0 ? origin_ : (q - 1 == i ? u : sequence[q - 1].t);
+          for (int reversed = 0; reversed < 2; ++reversed) {
+            int entry = reversed ? it.t : u;
+            int exit = reversed ? u : it.t;
+            double added = D(a, entry);
+            if (q < n) added += D(exit, sequence[q].s) - D(a, sequence[q].s);
+            double gain = -(base + added) - lift_cost_;
+            if (gain > best_gain) {
+              best_gain = gain;
+              best_u = u;
+              best_place = q;
+              best_reversed = reversed != 0;
+            }
+          }
+        }
+      }
+      if (best_u < 0) continue;
+      sequence[i].t = best_u;
+      Item cut = best_reversed ? Item{it.t, best_u, it.piece} : Item{best_u, it.t, it.piece};
+      sequence.insert(sequence.begin() + static_cast<std::ptrdiff_t>(best_place), cut);
+      improved = true;
+    }
+    return improved;
+  }
+
+  // The other way: two trails of one piece that meet at a trail end become
+  // one, where a lift costs more than the travel it saves.
+  bool Merge(std::vector<Item>& sequence) {
+    bool improved = false;
+    for (size_t i = 0; i < sequence.size() && work_ < kMaxHeuristicWork; ++i) {
+      for (size_t j = 0; j < sequence.size(); ++j) {
+        if (j == i || sequence[j].piece != sequence[i].piece) continue;
+        work_ += 4.0 * static_cast<double>(sequence.size());
+        double old_cost = Cost(sequence) + lift_cost_;
+        // Trail i's end x, trail j's end y, meeting at the other ends.
+        for (int which = 0; which < 4; ++which) {
+          const Item& a = sequence[i];
+          const Item& b = sequence[j];
+          int meet_a = which < 2 ? a.t : a.s, x = which < 2 ? a.s : a.t;
+          int meet_b = which % 2 == 0 ? b.s : b.t, y = which % 2 == 0 ? b.t : b.s;
+          if (meet_a != meet_b) continue;
+          std::vector<Item> merged = sequence;
+          merged[i] = {x, y, a.piece};
+          merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(j));
+          if (Cost(merged) < old_cost - kTravelEpsilon) {
+            sequence = std::move(merged);
+            improved = true;
+            break;
+          }
+        }
+        if (improved) return true;
+      }
+    }
+    return improved;
+  }
+
+  void Trade(std::vector<Item>& sequence) {
+    work_ = 0;  // a bound of its own
+    for (int pass = 0; pass < kMaxPasses && work_ < kMaxHeuristicWork; ++pass) {
+      bool improved = Split(sequence);
+      while (Merge(sequence)) improved = true;
+      LocalSearch(sequence);
+      if (!improved) break;
+    }
+  }
+
   // --- the records ----------------------------------------------------------------
 
   // The Euler path from O through the segments and the moves of `sequence`
@@ -565,6 +658,7 @@ class Planner {
   int n_ = 0;                   // points
   int origin_ = 0;              // O's index: n_
   std::vector<double> distance_;
+  double lift_cost_;                        // below 0: the least lifts first
   double work_ = 0;                         // the local search's steps so far
   std::vector<int> piece_;                  // of each point
   std::vector<char> odd_point_;             // of each point: of odd degree
@@ -618,27 +712,31 @@ int CheckPlan(const SymbolRecord* records, int count, const std::vector<SymbolRe
   return before == after;
 }
 
-int PlanRecords(const SymbolRecord* records, int count, std::vector<SymbolRecord>& planned) {
+int PlanRecords(const SymbolRecord* records, int count, std::vector<SymbolRecord>& planned,
+                double lift_cost) {
   planned.assign(records, records + count);
   std::vector<SymbolRecord> plan;
-  Planner planner(SegmentsOf(records, count));
+  Planner planner(SegmentsOf(records, count), lift_cost);
   if (!planner.Plan(plan)) return -1;
   PenFigures before = PenFiguresOf(records, count);
   PenFigures after = PenFiguresOf(plan.data(), static_cast<int>(plan.size()));
-  bool better = after.lifts < before.lifts ||
-                (after.lifts == before.lifts && after.travel < before.travel - kTravelEpsilon);
+  bool better = lift_cost < 0
+                    ? after.lifts < before.lifts || (after.lifts == before.lifts &&
+                                                     after.travel < before.travel - kTravelEpsilon)
+                    : lift_cost * after.lifts + after.travel <
+                          lift_cost * before.lifts + before.travel - kTravelEpsilon;
   if (!better) return 0;
   if (!CheckPlan(records, count, plan)) return -1;
   planned = std::move(plan);
   return 1;
 }
 
-int PlanSymbol(int code) {
+int PlanSymbol(int code, double lift_cost) {
   if (code < kFirstSymbol || code > kLastSymbol) return 0;
   SymbolSlot& slot = g_symbols.slots[code];
   if (!slot.records) return 0;
   std::vector<SymbolRecord> planned;
-  int result = PlanRecords(slot.records, slot.count, planned);
+  int result = PlanRecords(slot.records, slot.count, planned, lift_cost);
   if (result != 1) return result;
   // A defined symbol keeps an array even when it has no records.
   size_t room = std::max<size_t>(planned.size(), 1) * sizeof(SymbolRecord);
@@ -651,10 +749,10 @@ int PlanSymbol(int code) {
   return 1;
 }
 
-int PlanAllSymbols(std::vector<int>& failed) {
+int PlanAllSymbols(std::vector<int>& failed, double lift_cost) {
   failed.clear();
   for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
-    if (PlanSymbol(code) < 0) failed.push_back(code);
+    if (PlanSymbol(code, lift_cost) < 0) failed.push_back(code);
   }
   return failed.empty();
 }
@@ -670,7 +768,7 @@ void PlanAllWithDisplay() {
     const SymbolSlot& slot = g_symbols.slots[code];
     int before = slot.records ? PenFiguresOf(slot.records, slot.count).lifts : 0;
     total += before;
-    int result = PlanSymbol(code);
+    int result = PlanSymbol(code, kLiftsFirst);
     int after = slot.records ? PenFiguresOf(slot.records, slot.count).lifts : 0;
     int row = CodeGridRow(code), col = CodeGridCol(code) + 6;
     if (result < 0) {

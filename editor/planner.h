@@ -23,21 +23,29 @@ PenFigures PenFiguresOf(const SymbolRecord* records, int count);
 // undirected segments, has at most 127 records and begins with a move.
 int CheckPlan(const SymbolRecord* records, int count, const std::vector<SymbolRecord>& planned);
 
+// What a pen lift costs, in grid units of pen-up travel: kLiftsFirst (any
+// value below 0) plans the least lifts and then the least travel; a cost
+// from 0 on minimises cost x lifts + travel, so that more lifts may pay
+// where lifting is cheap.
+constexpr double kLiftsFirst = -1;
+
 // Plans the records. 1: `planned` holds a checked plan that lifts the pen
-// less often, or as often with less travel; 0: the symbol is best as it is
-// (`planned` is then a copy of it); -1: the plan failed its check, and
-// `planned` is a copy of the symbol as it was.
-int PlanRecords(const SymbolRecord* records, int count, std::vector<SymbolRecord>& planned);
+// less often, or as often with less travel (with a lift cost: that costs
+// less); 0: the symbol is best as it is (`planned` is then a copy of it);
+// -1: the plan failed its check, and `planned` is a copy of the symbol as
+// it was.
+int PlanRecords(const SymbolRecord* records, int count, std::vector<SymbolRecord>& planned,
+                double lift_cost = kLiftsFirst);
 
 // Plans symbol `code` (32..127) of the set in memory in place: 1 rewritten,
 // 0 kept as it was (best already, undefined, or memory ran out, which is
 // reported), -1 kept because the plan failed its check.
-int PlanSymbol(int code);
+int PlanSymbol(int code, double lift_cost = kLiftsFirst);
 
 // Plans every symbol 32..127 of the set in memory; the codes whose plan
 // failed its check (kept as they were) go to `failed`. 1 when every
 // symbol was planned or kept on purpose.
-int PlanAllSymbols(std::vector<int>& failed);
+int PlanAllSymbols(std::vector<int>& failed, double lift_cost = kLiftsFirst);
 
 // The planner's step of the batch run, with the display of Optimize's "All":
 // rows 6 to 23 show the grid of codes, the pen lifts each symbol saved

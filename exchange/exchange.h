@@ -112,7 +112,8 @@ struct ExchangeRun {
   int first_line = 1;         // --first=N
   std::string export_format;  // --export=FORMAT: jhf, svgfont, svg, hpgl, gcode, txt
   std::string stats;          // --stats: "table" or "json"; empty: none
-  bool plan = false;          // --plan
+  bool plan = false;          // --plan[=LIFT_COST]
+  double lift_cost = -1;      // --plan=LIFT_COST; below 0: the fewest lifts first
   PlotOptions plot;
   std::vector<std::string> names;  // the set names of the command line
 };

@@ -3,8 +3,9 @@
 //   --export=FORMAT [options] IN OUT  a set as jhf, svgfont, txt, or a drawing
 //                                     (svg, hpgl, gcode) of --text or a sheet
 //   --stats[=json] IN [AFTER]         the plot figures of a set (or two)
-//   --plan IN OUT                     every symbol planned for the pen: the
-//                                     fewest lifts, then the least travel
+//   --plan[=LIFT_COST] IN OUT         every symbol planned for the pen: the
+//                                     fewest lifts, then the least travel (or
+//                                     the least LIFT_COST x lifts + travel)
 // Sets are read and written by the program's own OPENSYM and SaveSymbolSet,
 // their messages going to standard error; other outputs through the
 // machine's safe replacement of a file, so that a failed run leaves an
@@ -208,10 +209,11 @@ std::string BaseName(const std::string& name) {
 // Each symbol whose plan failed its check is named and kept as it was; the
 // run still writes the set.
 [[noreturn]] void RunPlan(const ExchangeRun& run) {
-  if (run.names.size() != 2) Usage("--plan takes a set and an output set: glymorph --plan IN OUT");
+  if (run.names.size() != 2)
+    Usage("--plan takes a set and an output set: glymorph --plan[=LIFT_COST] IN OUT");
   LoadSet(run.names[0]);
   std::vector<int> failed;
-  PlanAllSymbols(failed);
+  PlanAllSymbols(failed, run.lift_cost);
   for (int code : failed) {
     Note(run.names[0] + ": code " + CodeText(code) +
          ": the plan failed its check; the symbol is kept as it was");

@@ -149,6 +149,48 @@ TEST_P(PlanCaseTest, GivesTheBestPlan) {
 
 INSTANTIATE_TEST_SUITE_P(Symbols, PlanCaseTest, ::testing::ValuesIn(kPlanCases), PrintedCaseName());
 
+// --- a price on a lift ---------------------------------------------------------------
+
+struct TradeCase {
+  const char* name;
+  double lift_cost;
+  const char* plan;
+  int lifts;
+  double travel;
+};
+std::ostream& operator<<(std::ostream& out, const TradeCase& c) {
+  return out << c.name;
+}
+
+// A line from (0,0) through (10,0) to (20,0) and a dot at (10,5), drawn
+// badly. With the least lifts the dot comes after the line, sqrt(125) away;
+// cut at (10,0), the pen goes to the dot and back, 10 in all, for a lift
+// more: worth it while a lift costs less than sqrt(125) - 10.
+const char kLineAndDot[] = "M 20 0 D 10 0 D 0 0 M 10 5 D 10 5";
+const TradeCase kTradeCases[] = {
+    {"the least lifts first", kLiftsFirst, "M 0 0 D 10 0 D 20 0 M 10 5 D 10 5", 2,
+     std::sqrt(125.0)},
+    {"a free lift cuts the line at the dot", 0, "M 0 0 D 10 0 M 10 5 D 10 5 M 10 0 D 20 0", 3, 10},
+    {"a lift of 1 still pays", 1, "M 0 0 D 10 0 M 10 5 D 10 5 M 10 0 D 20 0", 3, 10},
+    {"a lift of 2 does not", 2, "M 0 0 D 10 0 D 20 0 M 10 5 D 10 5", 2, std::sqrt(125.0)},
+};
+
+class TradeCaseTest : public ::testing::TestWithParam<TradeCase> {};
+
+TEST_P(TradeCaseTest, GivesTheCheapestPlan) {
+  const TradeCase& c = GetParam();
+  Records in = Parse(kLineAndDot);
+  Records planned;
+  ASSERT_EQ(PlanRecords(in.data(), static_cast<int>(in.size()), planned, c.lift_cost), 1);
+  EXPECT_EQ(Text(planned), c.plan);
+  PenFigures figures = PenFiguresOf(planned.data(), static_cast<int>(planned.size()));
+  EXPECT_EQ(figures.lifts, c.lifts);
+  EXPECT_NEAR(figures.travel, c.travel, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiftCosts, TradeCaseTest, ::testing::ValuesIn(kTradeCases),
+                         PrintedCaseName());
+
 // --- against an exhaustive search ------------------------------------------------------
 
 // The best (lifts, travel) over every order and direction of the segments:
@@ -232,6 +274,40 @@ TEST(PlannerSearchTest, PlansAreAsGoodAsTheBestOfEveryOrder) {
     if (result == 1) ++planned;
   }
   EXPECT_GT(planned, 100) << "too few symbols could be bettered to show anything";
+}
+
+// With a price on a lift, a plan never costs more than the symbol did, nor
+// more than the plan with the least lifts: the same segments, cheaper or as
+// cheap, whatever the price.
+TEST(PlannerSearchTest, ALiftCostNeverCostsMoreThanTheLeastLifts) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> coordinate(-6, 6), length(1, 40), coin(0, 2);
+  int traded = 0;
+  for (int round = 0; round < 200; ++round) {
+    Records in;
+    int count = length(random);
+    for (int k = 0; k < count; ++k) {
+      in.push_back({static_cast<int8_t>(coordinate(random) * 3),
+                    static_cast<int8_t>(coordinate(random) * 3),
+                    coin(random) == 0 ? OP_MOVE : OP_DRAW});
+    }
+    Records least;
+    ASSERT_GE(PlanRecords(in.data(), static_cast<int>(in.size()), least), 0);
+    PenFigures before = PenFiguresOf(in.data(), static_cast<int>(in.size()));
+    PenFigures first = PenFiguresOf(least.data(), static_cast<int>(least.size()));
+    for (double cost : {0.0, 1.5, 6.0}) {
+      Records out;
+      SCOPED_TRACE(Text(in) + " at " + std::to_string(cost));
+      ASSERT_GE(PlanRecords(in.data(), static_cast<int>(in.size()), out, cost), 0);
+      PenFigures after = PenFiguresOf(out.data(), static_cast<int>(out.size()));
+      EXPECT_EQ(Drawn(out), Drawn(in));
+      EXPECT_LE(out.size(), 127u);
+      EXPECT_LE(cost * after.lifts + after.travel, cost * before.lifts + before.travel + 1e-9);
+      EXPECT_LE(cost * after.lifts + after.travel, cost * first.lifts + first.travel + 1e-9);
+      if (after.lifts > first.lifts) ++traded;
+    }
+  }
+  EXPECT_GT(traded, 8) << "too few symbols where a lift more pays";
 }
 
 // Symbols with many pieces take the local search; they still get the least

@@ -53,7 +53,23 @@ std::map<std::vector<int>, int> SegmentCounts(const std::vector<SymbolRecord>& r
 struct PlannedSet {
   std::string name;
   GlyphSet before, after;
+  GlyphSet free_lifts;  // planned with a lift costing nothing
 };
+
+// Plans every glyph; 0 with `error` set when a plan failed its check.
+int PlanSet(const std::string& name, GlyphSet& glyphs, double lift_cost, std::string& error) {
+  for (Glyph& glyph : glyphs) {
+    std::vector<SymbolRecord> planned;
+    int result = PlanRecords(glyph.records.data(), static_cast<int>(glyph.records.size()), planned,
+                             lift_cost);
+    if (result < 0) {
+      error = name + " code " + std::to_string(glyph.code) + ": the plan failed";
+      return 0;
+    }
+    glyph.records = planned;
+  }
+  return 1;
+}
 
 class PlannerFontsTest : public ::testing::Test {
  protected:
@@ -72,7 +88,6 @@ class PlannerFontsTest : public ::testing::Test {
       return;
     }
     g_planner_counts = {};
-    auto start = std::chrono::steady_clock::now();
     for (const std::string& file : files) {
       std::string text = ReadText(file);
       int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -86,20 +101,17 @@ class PlannerFontsTest : public ::testing::Test {
           return;
         }
         set.after = set.before;
-        for (Glyph& glyph : set.after) {
-          std::vector<SymbolRecord> planned;
-          int result =
-              PlanRecords(glyph.records.data(), static_cast<int>(glyph.records.size()), planned);
-          if (result < 0) {
-            *error_ = set.name + " code " + std::to_string(glyph.code) + ": the plan failed";
-            return;
-          }
-          glyph.records = planned;
-        }
+        auto start = std::chrono::steady_clock::now();
+        if (!PlanSet(set.name, set.after, kLiftsFirst, *error_)) return;
+        seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int exact = g_planner_counts.exact, heuristic = g_planner_counts.heuristic;
+        set.free_lifts = set.before;
+        if (!PlanSet(set.name, set.free_lifts, 0, *error_)) return;
+        g_planner_counts.exact = exact;
+        g_planner_counts.heuristic = heuristic;
         sets_->push_back(set);
       }
     }
-    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   static void TearDownTestSuite() {
     delete sets_;
@@ -120,18 +132,20 @@ double PlannerFontsTest::seconds_ = 0;
 TEST_F(PlannerFontsTest, EverySymbolDrawsTheSameSegmentsInAtMost127Records) {
   ASSERT_EQ(sets_->size(), 35u);
   for (const PlannedSet& set : *sets_) {
-    ASSERT_EQ(set.after.size(), set.before.size());
-    for (size_t k = 0; k < set.before.size(); ++k) {
-      const Glyph& before = set.before[k];
-      const Glyph& after = set.after[k];
-      SCOPED_TRACE(set.name + " code " + std::to_string(before.code));
-      EXPECT_EQ(SegmentCounts(after.records), SegmentCounts(before.records));
-      EXPECT_LE(after.records.size(), 127u);
-      if (!after.records.empty()) {
-        EXPECT_EQ(after.records[0].op, OP_MOVE);
+    for (const GlyphSet* planned : {&set.after, &set.free_lifts}) {
+      ASSERT_EQ(planned->size(), set.before.size());
+      for (size_t k = 0; k < set.before.size(); ++k) {
+        const Glyph& before = set.before[k];
+        const Glyph& after = (*planned)[k];
+        SCOPED_TRACE(set.name + " code " + std::to_string(before.code));
+        EXPECT_EQ(SegmentCounts(after.records), SegmentCounts(before.records));
+        EXPECT_LE(after.records.size(), 127u);
+        if (!after.records.empty()) {
+          EXPECT_EQ(after.records[0].op, OP_MOVE);
+        }
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.right, before.right);
       }
-      EXPECT_EQ(after.left, before.left);
-      EXPECT_EQ(after.right, before.right);
     }
   }
 }
@@ -169,6 +183,24 @@ TEST_F(PlannerFontsTest, TotalsReachTheReferencePlan) {
   EXPECT_EQ(total.lifts, 11323);
   EXPECT_EQ(total.min_lifts, 11323);
   EXPECT_LE(total.pen_up, 46028 * 1.01);
+}
+
+// A lift that costs nothing: more lifts, less travel, never more travel in
+// any symbol than it had.
+TEST_F(PlannerFontsTest, FreeLiftsTradeLiftsForTravel) {
+  PlotFigures total;
+  for (const PlannedSet& set : *sets_) {
+    for (size_t k = 0; k < set.before.size(); ++k) {
+      PlotFigures before = FiguresOf(set.before[k]);
+      PlotFigures after = FiguresOf(set.free_lifts[k]);
+      EXPECT_LE(after.pen_up, before.pen_up + 1e-9) << set.name << " " << set.before[k].code;
+      total.lifts += after.lifts;
+      total.pen_up += after.pen_up;
+    }
+  }
+  std::printf("planned with free lifts: %d lifts, pen-up %.1f\n", total.lifts, total.pen_up);
+  EXPECT_GT(total.lifts, 11323);
+  EXPECT_LT(total.pen_up, 46028);
 }
 
 }  // namespace

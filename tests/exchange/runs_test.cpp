@@ -198,6 +198,24 @@ TEST_F(Runs, PlanNamesASymbolWhosePlanFailedAndKeepsIt) {
   EXPECT_EQ(WriteSymbolText({after[1]}), "'B' 0 20 : M 3 4 D 9 4\n");
 }
 
+// A cost on a lift changes the plan: free lifts buy less travel; a lift
+// dearer than any travel gives the plan with the least lifts.
+TEST_F(Runs, PlanWithALiftCostTradesLiftsForTravel) {
+  ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
+  ASSERT_EQ(Run("--plan FUTURAL LEAST").code, 0);
+  Result free_lifts = Run("--plan=0 FUTURAL FREE");
+  ASSERT_EQ(free_lifts.code, 0) << free_lifts.err;
+  EXPECT_EQ(free_lifts.err, "");
+  ASSERT_EQ(Run("--plan=1000000 FUTURAL DEAR").code, 0);
+  EXPECT_EQ(Read("DEAR.SYM"), Read("LEAST.SYM"));
+  SetFigures least = FiguresOfSet(GlyphsOfText(Run("--export=txt LEAST -").out));
+  SetFigures free = FiguresOfSet(GlyphsOfText(Run("--export=txt FREE -").out));
+  EXPECT_GT(free.total.lifts, least.total.lifts);
+  EXPECT_LT(free.total.pen_up, least.total.pen_up);
+  EXPECT_EQ(free.total.pen_down, least.total.pen_down);
+  EXPECT_EQ(free.total.min_lifts, least.total.min_lifts);
+}
+
 TEST_F(Runs, PlanOfASetThatCannotBeReadWritesNothing) {
   WriteFile(dir_ / "OLD.SYM", "SYM");
   Result missing = Run("--plan MISSING OLD");
@@ -275,6 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{"--plan A", "--plan takes a set and an output set"},
         Misuse{"--plan A B C", "--plan takes a set and an output set"},
         Misuse{"--plan --first=2 A B", "--first is for --import"},
+        Misuse{"--plan=-1 A B",
+               "--plan takes the cost of a pen lift in grid units from 0, not '-1'"},
+        Misuse{"--plan=cheap A B", "--plan takes the cost of a pen lift in grid units from 0"},
         Misuse{"--text=hello A", "--text is for --export=svg, hpgl or gcode"}),
     PrintedCaseName());
 
