@@ -35,6 +35,7 @@ void PrintUsage() {
       "       glymorph --import=FILE [--first=N] OUT\n"
       "       glymorph --export=FORMAT [drawing options] IN OUT\n"
       "       glymorph --stats[=json] IN [AFTER]\n"
+      "       glymorph --plan[=LIFT_COST] IN OUT\n"
       "\n"
       "The first set is the input symbol set, a later one the output set (.SYM is\n"
       "added when a name has no extension). Settings are /key=value or -key=value;\n"
@@ -57,6 +58,8 @@ ExchangeRun RunOf(const RunOptions& options, int argc, char** argv, ExchangeOpti
   run.first_line = options.first_line > 0 ? options.first_line : 1;
   run.export_format = options.export_format;
   run.stats = options.stats;
+  run.plan = options.plan;
+  run.lift_cost = options.lift_cost;
   run.plot.have_text = options.have_text;
   run.plot.text = options.text;
   if (options.height_mm > 0) run.plot.height_mm = options.height_mm;

@@ -1,6 +1,8 @@
-// Batch runs as whole processes: loading, optimizing and saving a full set
-// (96 symbols of 127 records, every stroke sharing its ends with others),
-// next to the program started and ended with no work.
+// Batch runs as whole processes: loading, optimizing or planning and saving
+// a full set (96 symbols of 127 records, every stroke sharing its ends with
+// others), and planning a full set of separate lines, the planner's hardest
+// (63 pieces a symbol: too many for its exact search), next to the program
+// started and ended with no work.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -35,12 +37,33 @@ void WriteFullSet(const std::string& path) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A full set of separate lines: each symbol 63 lines with 126 different
+// ends, scattered over the grid, and a last lone move.
+void WriteSeparateSet(const std::string& path) {
+  std::string bytes = "SYM";
+  for (int code = 32; code <= 127; ++code) {
+    bytes += static_cast<char>(code);
+    bytes += static_cast<char>(0);
+    bytes += static_cast<char>(21);
+    bytes += static_cast<char>(127);
+    for (int k = 0; k < 127; ++k) {
+      // 127 points of a 13 x 13 grid, in an order that jumps about.
+      int point = (k * 37 + code) % 169;
+      bytes += static_cast<char>((point % 13) * 9 - 54);
+      bytes += static_cast<char>((point / 13) * 9 - 54);
+      bytes += static_cast<char>(k % 2 == 0 ? 3 : 2);
+    }
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 void Setup() {
   if (!g_dir.empty()) return;
   char templ[] = "/tmp/gly-batch-bench-XXXXXX";
   if (!mkdtemp(templ)) std::abort();
   g_dir = templ;
   WriteFullSet(g_dir + "/FULL.SYM");
+  WriteSeparateSet(g_dir + "/LINES.SYM");
   std::ofstream(g_dir + "/EMPTY.SYM", std::ios::binary) << "SYM";
 }
 
@@ -68,5 +91,15 @@ void BM_BatchOfAFullSet(benchmark::State& state) {
   RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=o"});
 }
 BENCHMARK(BM_BatchOfAFullSet)->Unit(benchmark::kMillisecond);
+
+void BM_PlanBatchOfAFullSet(benchmark::State& state) {
+  RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=p"});
+}
+BENCHMARK(BM_PlanBatchOfAFullSet)->Unit(benchmark::kMillisecond);
+
+void BM_PlanBatchOfAFullSetOfSeparateLines(benchmark::State& state) {
+  RunProgram(state, {"--screen=none", "LINES", "OUT", "/action=p"});
+}
+BENCHMARK(BM_PlanBatchOfAFullSetOfSeparateLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // fonts read into glyphs and written from them; drawings of lines of text or
 // of a sheet of all symbols as SVG, HPGL and G-code; the plot figures of a
 // set; and the command-line runs that use them (--import, --export,
-// --stats).
+// --stats, --plan).
 //
 // Readers and writers work on a GlyphSet (symset/symbol_set.h), apart from
 // the set in memory, so that a failed import changes nothing. Each returns 1,
@@ -112,6 +112,8 @@ struct ExchangeRun {
   int first_line = 1;         // --first=N
   std::string export_format;  // --export=FORMAT: jhf, svgfont, svg, hpgl, gcode, txt
   std::string stats;          // --stats: "table" or "json"; empty: none
+  bool plan = false;          // --plan[=LIFT_COST]
+  double lift_cost = -1;      // --plan=LIFT_COST; below 0: the fewest lifts first
   PlotOptions plot;
   std::vector<std::string> names;  // the set names of the command line
 };

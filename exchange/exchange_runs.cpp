@@ -3,6 +3,9 @@
 //   --export=FORMAT [options] IN OUT  a set as jhf, svgfont, txt, or a drawing
 //                                     (svg, hpgl, gcode) of --text or a sheet
 //   --stats[=json] IN [AFTER]         the plot figures of a set (or two)
+//   --plan[=LIFT_COST] IN OUT         every symbol planned for the pen: the
+//                                     fewest lifts, then the least travel (or
+//                                     the least LIFT_COST x lifts + travel)
 // Sets are read and written by the program's own OPENSYM and SaveSymbolSet,
 // their messages going to standard error; other outputs through the
 // machine's safe replacement of a file, so that a failed run leaves an
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "app/file_names.h"
+#include "editor/planner.h"
 #include "exchange/exchange.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
@@ -202,10 +206,26 @@ std::string BaseName(const std::string& name) {
   DosExit(0);
 }
 
+// Each symbol whose plan failed its check is named and kept as it was; the
+// run still writes the set.
+[[noreturn]] void RunPlan(const ExchangeRun& run) {
+  if (run.names.size() != 2)
+    Usage("--plan takes a set and an output set: glymorph --plan[=LIFT_COST] IN OUT");
+  LoadSet(run.names[0]);
+  std::vector<int> failed;
+  PlanAllSymbols(failed, run.lift_cost);
+  for (int code : failed) {
+    Note(run.names[0] + ": code " + CodeText(code) +
+         ": the plan failed its check; the symbol is kept as it was");
+  }
+  SaveSymbolSet(SetName(run.names[1]).c_str());
+  DosExit(0);
+}
+
 // The options that only some runs take.
 void CheckOptions(const ExchangeRun& run, const ExchangeOptionsGiven& given) {
-  int runs = !run.import_file.empty() + !run.export_format.empty() + !run.stats.empty();
-  if (runs > 1) Usage("--import, --export and --stats are runs of their own: give one");
+  int runs = !run.import_file.empty() + !run.export_format.empty() + !run.stats.empty() + run.plan;
+  if (runs > 1) Usage("--import, --export, --stats and --plan are runs of their own: give one");
   bool drawing =
       run.export_format == "svg" || run.export_format == "hpgl" || run.export_format == "gcode";
   if (given.first && run.import_file.empty()) Usage("--first is for --import");
@@ -221,7 +241,7 @@ void CheckOptions(const ExchangeRun& run, const ExchangeOptionsGiven& given) {
 }  // namespace
 
 bool IsExchangeRun(const ExchangeRun& run) {
-  return !run.import_file.empty() || !run.export_format.empty() || !run.stats.empty();
+  return !run.import_file.empty() || !run.export_format.empty() || !run.stats.empty() || run.plan;
 }
 
 void RunExchange(const ExchangeRun& run, const ExchangeOptionsGiven& given) {
@@ -238,5 +258,6 @@ void RunExchange(const ExchangeRun& run, const ExchangeOptionsGiven& given) {
   }
   if (!run.import_file.empty()) RunImport(run);
   if (!run.export_format.empty()) RunExport(run);
+  if (run.plan) RunPlan(run);
   RunStats(run);
 }

@@ -25,6 +25,8 @@ struct RunOptions {
   bool travel_layer = false;     // --travel-layer
   std::string stats;             // --stats[=json]: "table" or "json"
   std::string batch_stats;       // --batch-stats[=json]: "table" or "json"
+  bool plan = false;             // --plan[=LIFT_COST]
+  double lift_cost = -1;         // --plan=LIFT_COST; below 0: lifts first
 };
 
 struct PlatformOptions {

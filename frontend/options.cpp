@@ -172,6 +172,16 @@ int TakePlatformOptions(int& argc, char** argv, PlatformOptions& options, std::s
       options.version = true;
     } else if (name == "travel-layer" && equals == std::string::npos) {
       options.run.travel_layer = true;
+    } else if (name == "plan") {
+      // Alone: the fewest lifts first; with a cost, lifts traded for travel.
+      options.run.plan = true;
+      double cost = -1;
+      if (equals != std::string::npos && !ParseNumber(text.substr(equals + 1), 0, 1e6, cost)) {
+        error = "--plan takes the cost of a pen lift in grid units from 0, not '" +
+                text.substr(equals + 1) + "'";
+        return 0;
+      }
+      options.run.lift_cost = cost;
     } else if (TakesOptionalValue(name)) {
       std::string value = equals == std::string::npos ? "table" : text.substr(equals + 1);
       if (value != "table" && value != "json") {
@@ -237,8 +247,13 @@ const char* PlatformOptionsHelp() {
          "  --dwell=SECONDS                gcode: the wait after each pen change (0.15)\n"
          "  --stats[=json] IN [AFTER]      the plot figures of a set, or of a set before\n"
          "                                 and after, as a table or as JSON\n"
-         "  --batch-stats[=json]           a batch run (/action=o) prints the figures of\n"
-         "                                 the set before and after on standard error\n"
+         "  --plan[=LIFT_COST] IN OUT      every symbol of IN redrawn for pen plotters with\n"
+         "                                 the fewest pen lifts, then the least pen-up\n"
+         "                                 travel, into the set OUT; with LIFT_COST (grid\n"
+         "                                 units) the least LIFT_COST x lifts + travel\n"
+         "  --batch-stats[=json]           a batch run (/action=o or /action=p) prints the\n"
+         "                                 figures of the set before and after on\n"
+         "                                 standard error\n"
          "\n"
          "  --help                         show this help and end\n"
          "  --version                      show the version and end\n"

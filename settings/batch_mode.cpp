@@ -1,5 +1,6 @@
 // Batch mode: with the setting action=o the program optimizes every symbol
-// of the input set, writes the output set and ends, without menus. Every
+// of the input set (with action=p it plans every symbol's pen path instead),
+// writes the output set and ends, without menus. Every
 // error from here on ends the run with "Fatal error - " and exit code 1.
 // Asked to, it also tells the plot figures of the set before and after on
 // standard error, once the screen is given back, so that the screen stays as
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "editor/optimize_all.h"
+#include "editor/planner.h"
 #include "exchange/exchange.h"
 #include "pc/dos.h"
 #include "settings/settings.h"
@@ -18,12 +20,16 @@ BatchFigures g_batch_figures = BATCH_FIGURES_NONE;
 
 void RunBatch() {
   g_messages.non_interactive = 1;
-  if (g_action != 0) FATAL("BATCH: Bad action value");
+  if (g_action != 0 && g_action != 1) FATAL("BATCH: Bad action value");
   if (g_symbols.input_name[0] == '\0') FATAL("BATCH:  Missing input symbol file name");
   if (g_symbols.output_name[0] == '\0') FATAL("BATCH:  Missing output symbol file name");
   SetFigures before;
   if (g_batch_figures != BATCH_FIGURES_NONE) before = FiguresOfSet(GlyphsOfSymbolSet());
-  OptimizeAllWithDisplay();
+  if (g_action == 0) {
+    OptimizeAllWithDisplay();
+  } else {
+    PlanAllWithDisplay();
+  }
   SaveSymbolSet(g_symbols.output_name);
   if (g_batch_figures != BATCH_FIGURES_NONE) {
     SetFigures after = FiguresOfSet(GlyphsOfSymbolSet());

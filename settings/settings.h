@@ -8,7 +8,7 @@
 
 #include "ui/ui.h"
 
-// Batch action: -1 none, 0 optimize.
+// Batch action: -1 none, 0 optimize (o), 1 plan the pen (p).
 extern int16_t g_action;
 
 struct SettingEntry {

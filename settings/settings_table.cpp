@@ -23,7 +23,7 @@ const SettingEntry Settings[kSettingCount] = {
     {"path", "s", g_data_path, sizeof g_data_path},
     {"inname", "f.SYM", g_symbols.input_name, sizeof g_symbols.input_name},
     {"outname", "f.SYM", g_symbols.output_name, sizeof g_symbols.output_name},
-    {"action", "co", &g_action, 0},
+    {"action", "cop", &g_action, 0},
 };
 
 void ResetSettings() {

@@ -26,6 +26,22 @@ const char kJoinOptimized[] =
     "'N' 0 20 : M 0 0 D 10 10 M 20 0 D 10 -10\n"
     "'S' 0 20 : M 20 20 D 20 15 M 5 5 D 5 0 D 0 0\n";
 
+// What planning JOIN.SYM for the pen must give, worked out by hand: each
+// piece from its end nearest the origin (a tie for '3', whose ends are both
+// 10 away), a closed loop entered at the origin; 'D', 'M' and 'N' need no
+// fewer lifts and no less travel, and stay exactly as they were.
+const char kJoinPlanned[] =
+    "'1' 0 20 : M 0 0 D 10 0 D 10 10\n"
+    "'2' 0 20 : M 10 0 D 0 0 D 10 10\n"
+    "'3' 0 20 : M 0 10 D 0 0 D 10 0\n"
+    "'4' 0 20 : M 0 0 D 10 0 D 10 10\n"
+    "'C' 0 20 : M 0 0 D 5 5 D 10 0 D 15 5 D 20 0\n"
+    "'D' 0 20 : D 0 0 D 10 0 D 10 10\n"
+    "'L' 0 20 : M 0 0 D 10 0 D 10 10 D 0 10 D 0 0\n"
+    "'M' 0 20 : M 5 5 M 5 5 D 15 5\n"
+    "'N' 0 20 : M 0 0 D 10 10 M 20 0 D 10 -10\n"
+    "'S' 0 20 : M 0 0 D 5 0 D 5 5 M 20 15 D 20 20\n";
+
 class MainMenu : public Program {
  protected:
   void SetUp() override {
@@ -112,6 +128,22 @@ TEST_F(Batch, OptimizesEverySymbolAndWritesTheOutputSet) {
   EXPECT_EQ(ReadFile(dir_ / "OUT.SYM"), Built(kJoinOptimized));
 }
 
+TEST_F(Batch, PlansEverySymbolForThePenAndWritesTheOutputSet) {
+  Result r = Run("", "JOIN OUT /action=p");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Normal Termination");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(dir_ / "OUT.SYM"), Built(kJoinPlanned));
+}
+
+TEST_F(Batch, PlanFromTheCommandFileSpelledOut) {
+  WriteFile(bin_ / "GLYMORPH.CMD", "action=Plan\n");
+  Result r = Run("", "join planned");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Normal Termination");
+  EXPECT_EQ(ReadFile(dir_ / "PLANNED.SYM"), Built(kJoinPlanned));
+}
+
 TEST_F(Batch, ActionFromTheCommandFileAndTheSameFileInAndOut) {
   WriteFile(bin_ / "GLYMORPH.CMD", "action=o\n");
   Result r = Run("", "join join");
@@ -127,6 +159,7 @@ TEST_F(Batch, MissingNamesEndBeforeAnythingIsWritten) {
   const Case cases[] = {
       {"/outname=out /action=o", "Fatal error - BATCH:  Missing input symbol file name"},
       {"JOIN /action=o", "Fatal error - BATCH:  Missing output symbol file name"},
+      {"JOIN /action=p", "Fatal error - BATCH:  Missing output symbol file name"},
       {"/action=x", "Fatal error - Invalid argument: /action=x. Invalid value"},
   };
   for (const Case& c : cases) {
@@ -155,8 +188,11 @@ TEST_F(Batch, AnInputSetThatCannotBeReadLeavesTheOutputAlone) {
 TEST(BatchAction, AnUnknownActionValueIsFatal) {
   PcReset(Adapter::Vga);
   ResetProgramState();
-  g_action = 5;
-  EXPECT_EXIT(RunBatch(), ::testing::ExitedWithCode(1), "");
+  // 2 is the first value past the last action, p.
+  for (int16_t action : {2, 5}) {
+    g_action = action;
+    EXPECT_EXIT(RunBatch(), ::testing::ExitedWithCode(1), "") << action;
+  }
 }
 
 }  // namespace

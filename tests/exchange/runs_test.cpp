@@ -1,5 +1,5 @@
 // The runs without a screen as a user starts them: the program as a process
-// with --import, --export, --stats and --batch-stats, its exit codes (0 done,
+// with --import, --export, --stats, --plan and --batch-stats, its exit codes (0 done,
 // 1 a bad file, 2 a bad command line), its messages on standard error, and
 // outputs that are written whole or not at all.
 #include <gtest/gtest.h>
@@ -137,6 +137,93 @@ TEST_F(Runs, BatchStatsComeOnStandardErrorAfterTheScreen) {
   EXPECT_EQ(told.err, Run("--stats=json FUTURAL PLAIN").out);
 }
 
+// The text form of a set the run wrote, read back.
+GlyphSet GlyphsOfText(const std::string& text) {
+  GlyphSet glyphs;
+  std::string error;
+  EXPECT_EQ(ReadSymbolText(text, "run", glyphs, error), 1) << error;
+  return glyphs;
+}
+
+TEST_F(Runs, PlanWritesEverySymbolWithTheLeastLiftsAndTheBatchActionAgrees) {
+  ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
+  Result plan = Run("--plan FUTURAL PLANNED");
+  ASSERT_EQ(plan.code, 0) << plan.err;
+  EXPECT_EQ(plan.out, "");
+  EXPECT_EQ(plan.err, "");
+  GlyphSet before = GlyphsOfText(Run("--export=txt FUTURAL -").out);
+  GlyphSet after = GlyphsOfText(Run("--export=txt PLANNED -").out);
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_EQ(before.size(), 96u);
+  for (size_t k = 0; k < before.size(); ++k) {
+    SCOPED_TRACE(before[k].code);
+    EXPECT_EQ(after[k].code, before[k].code);
+    EXPECT_EQ(after[k].left, before[k].left);
+    EXPECT_EQ(after[k].right, before[k].right);
+    PlotFigures old_figures = FiguresOf(before[k]), new_figures = FiguresOf(after[k]);
+    EXPECT_EQ(new_figures.lifts, old_figures.min_lifts);
+    EXPECT_LE(new_figures.pen_up, old_figures.pen_up);
+    EXPECT_EQ(new_figures.pen_down, old_figures.pen_down);
+  }
+  // The batch action writes the same set, its screen and end as for o, and
+  // tells the same figures as --stats.
+  Result batch = Run("--screen=none --batch-stats FUTURAL BATCH /action=p");
+  ASSERT_EQ(batch.code, 0) << batch.err;
+  EXPECT_EQ(batch.out, "Normal Termination");
+  EXPECT_EQ(Read("BATCH.SYM"), Read("PLANNED.SYM"));
+  EXPECT_EQ(batch.err, Run("--stats FUTURAL PLANNED").out);
+  EXPECT_NE(batch.err.find("\ntotal"), std::string::npos);
+}
+
+// 64 separate lines after a first record that draws fill 127 records with
+// the least lifts already; any better order needs 128 and fails the check.
+TEST_F(Runs, PlanNamesASymbolWhosePlanFailedAndKeepsIt) {
+  std::string text = "'A' 0 20 : D 1 0";
+  for (int k = 0; k < 63; ++k) {
+    int x = k % 2 == 0 ? 60 - k : k - 60;
+    text += " M " + std::to_string(x) + " " + std::to_string(k) + " D " + std::to_string(x) + " " +
+            std::to_string(k + 1);
+  }
+  WriteFile(dir_ / "full.txt", text + "\n'B' 0 20 : M 9 4 D 3 4\n");
+  ASSERT_EQ(Run("--import=full.txt FULL").code, 0);
+  Result plan = Run("--plan FULL OUT");
+  ASSERT_EQ(plan.code, 0) << plan.err;
+  EXPECT_EQ(plan.err,
+            "glymorph: FULL: code 65 'A': the plan failed its check; the symbol is kept as it "
+            "was\n");
+  GlyphSet before = GlyphsOfText(Run("--export=txt FULL -").out);
+  GlyphSet after = GlyphsOfText(Run("--export=txt OUT -").out);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(WriteSymbolText({after[0]}), WriteSymbolText({before[0]}));
+  EXPECT_EQ(WriteSymbolText({after[1]}), "'B' 0 20 : M 3 4 D 9 4\n");
+}
+
+// A cost on a lift changes the plan: free lifts buy less travel; a lift
+// dearer than any travel gives the plan with the least lifts.
+TEST_F(Runs, PlanWithALiftCostTradesLiftsForTravel) {
+  ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
+  ASSERT_EQ(Run("--plan FUTURAL LEAST").code, 0);
+  Result free_lifts = Run("--plan=0 FUTURAL FREE");
+  ASSERT_EQ(free_lifts.code, 0) << free_lifts.err;
+  EXPECT_EQ(free_lifts.err, "");
+  ASSERT_EQ(Run("--plan=1000000 FUTURAL DEAR").code, 0);
+  EXPECT_EQ(Read("DEAR.SYM"), Read("LEAST.SYM"));
+  SetFigures least = FiguresOfSet(GlyphsOfText(Run("--export=txt LEAST -").out));
+  SetFigures free = FiguresOfSet(GlyphsOfText(Run("--export=txt FREE -").out));
+  EXPECT_GT(free.total.lifts, least.total.lifts);
+  EXPECT_LT(free.total.pen_up, least.total.pen_up);
+  EXPECT_EQ(free.total.pen_down, least.total.pen_down);
+  EXPECT_EQ(free.total.min_lifts, least.total.min_lifts);
+}
+
+TEST_F(Runs, PlanOfASetThatCannotBeReadWritesNothing) {
+  WriteFile(dir_ / "OLD.SYM", "SYM");
+  Result missing = Run("--plan MISSING OLD");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "glymorph: Unable to open MISSING.SYM\n");
+  EXPECT_EQ(Read("OLD.SYM"), "SYM");
+}
+
 TEST_F(Runs, BadInputWritesNothingAndKeepsAnOldOutput) {
   WriteFile(dir_ / "broken.jhf", "12345  9MWRFRT RRYQZR[SZRY\n12345 99JZ\n");
   WriteFile(dir_ / "OLD.SYM", "SYM");
@@ -199,7 +286,16 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{"--stats", "--stats takes a set, or a set before and after"},
         Misuse{"--stats A B C", "--stats takes a set, or a set before and after"},
         Misuse{"--stats=xml A", "--stats takes json or table, not 'xml'"},
-        Misuse{"--stats --export=jhf A B", "--import, --export and --stats are runs of their own"},
+        Misuse{"--stats --export=jhf A B",
+               "--import, --export, --stats and --plan are runs of their own"},
+        Misuse{"--plan --stats A B",
+               "--import, --export, --stats and --plan are runs of their own"},
+        Misuse{"--plan A", "--plan takes a set and an output set"},
+        Misuse{"--plan A B C", "--plan takes a set and an output set"},
+        Misuse{"--plan --first=2 A B", "--first is for --import"},
+        Misuse{"--plan=-1 A B",
+               "--plan takes the cost of a pen lift in grid units from 0, not '-1'"},
+        Misuse{"--plan=cheap A B", "--plan takes the cost of a pen lift in grid units from 0"},
         Misuse{"--text=hello A", "--text is for --export=svg, hpgl or gcode"}),
     PrintedCaseName());
 

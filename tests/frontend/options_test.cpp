@@ -48,6 +48,34 @@ TEST(PlatformOptions, DoubleDashLeavesTheRestToTheProgram) {
   EXPECT_EQ(options.screen, "");
 }
 
+// --plan alone plans the fewest lifts first; with a value, that is the cost
+// of a lift, from 0; the set names stay the program's.
+TEST(PlatformOptions, PlanTakesAnOptionalLiftCost) {
+  struct Case {
+    const char* arg;
+    int ok;
+    double cost;
+  };
+  const Case cases[] = {{"--plan", 1, -1},    {"--plan=0", 1, 0}, {"--plan=2.5", 1, 2.5},
+                        {"--plan=-1", 0, 0},  {"--plan=", 0, 0},  {"--plan=nan", 0, 0},
+                        {"--plan=1e7", 0, 0}, {"--plan=3x", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    Args args({"glymorph", c.arg, "IN", "OUT"});
+    PlatformOptions options;
+    std::string error;
+    ASSERT_EQ(TakePlatformOptions(args.argc, args.pointers.data(), options, error), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(error.rfind("--plan takes the cost of a pen lift in grid units from 0", 0), 0u)
+          << error;
+      continue;
+    }
+    EXPECT_TRUE(options.run.plan);
+    EXPECT_EQ(options.run.lift_cost, c.cost);
+    EXPECT_EQ(args.Left(), (std::vector<std::string>{"glymorph", "IN", "OUT"}));
+  }
+}
+
 TEST(PlatformOptions, EveryAdapterNameIsKnown) {
   for (const char* name : {"vga", "ega", "ega64", "egamono", "cga", "hercules", "mono"}) {
     Adapter adapter;

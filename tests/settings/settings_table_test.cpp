@@ -34,7 +34,7 @@ TEST_F(SettingsTableTest, EntriesPointAtTheVariablesWhereTheyLive) {
       {"path", "s", g_data_path, 80},
       {"inname", "f.SYM", g_symbols.input_name, 80},
       {"outname", "f.SYM", g_symbols.output_name, 80},
-      {"action", "co", &g_action, 0},
+      {"action", "cop", &g_action, 0},
   };
   for (int k = 0; k < kSettingCount; ++k) {
     EXPECT_STREQ(Settings[k].key, expected[k].key) << k;

@@ -1,0 +1,206 @@
+// The pen planner on Debian's Hershey fonts: every symbol of the 35 sets
+// the 32 fonts give, planned, must draw the same segments (counted here
+// apart from the planner's own check), with the least lifts possible, at
+// most 127 records, and the summed pen-up travel close to a careful
+// reference plan's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/planner.h"
+#include "exchange/exchange.h"
+#include "symset/symbol_set.h"
+
+namespace {
+
+const char kFontDir[] = "/usr/share/hershey-fonts";
+
+std::string ReadText(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Each drawn segment with its ends as four numbers, the smaller end first,
+// and how often it is drawn: read straight from the records, a draw being
+// any op-code but a move, from the pen's point that starts at the origin.
+std::map<std::vector<int>, int> SegmentCounts(const std::vector<SymbolRecord>& records) {
+  std::map<std::vector<int>, int> counts;
+  int x = 0, y = 0;
+  for (const SymbolRecord& record : records) {
+    if (record.op != OP_MOVE) {
+      std::pair<int, int> a{x, y}, b{record.x, record.y};
+      if (b < a) std::swap(a, b);
+      ++counts[{a.first, a.second, b.first, b.second}];
+    }
+    x = record.x;
+    y = record.y;
+  }
+  return counts;
+}
+
+struct PlannedSet {
+  std::string name;
+  GlyphSet before, after;
+  GlyphSet free_lifts;  // planned with a lift costing nothing
+};
+
+// Plans every glyph; 0 with `error` set when a plan failed its check.
+int PlanSet(const std::string& name, GlyphSet& glyphs, double lift_cost, std::string& error) {
+  for (Glyph& glyph : glyphs) {
+    std::vector<SymbolRecord> planned;
+    int result = PlanRecords(glyph.records.data(), static_cast<int>(glyph.records.size()), planned,
+                             lift_cost);
+    if (result < 0) {
+      error = name + " code " + std::to_string(glyph.code) + ": the plan failed";
+      return 0;
+    }
+    glyph.records = planned;
+  }
+  return 1;
+}
+
+class PlannerFontsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sets_ = new std::vector<PlannedSet>;
+    error_ = new std::string;
+    std::vector<std::string> files;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(kFontDir, failed)) {
+      if (entry.path().extension() == ".jhf") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() != 32) {
+      *error_ = std::string(kFontDir) + " holds " + std::to_string(files.size()) +
+                " .jhf fonts, not 32: install Debian's hershey-fonts-data";
+      return;
+    }
+    g_planner_counts = {};
+    for (const std::string& file : files) {
+      std::string text = ReadText(file);
+      int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+      if (!text.empty() && text.back() != '\n') ++lines;
+      for (int first = 1; first <= lines; first += 96) {
+        PlannedSet set;
+        set.name = std::filesystem::path(file).filename().string() + ":" + std::to_string(first);
+        std::string why;
+        if (!ReadJhf(text, file.c_str(), first, set.before, why)) {
+          *error_ = set.name + ": " + why;
+          return;
+        }
+        set.after = set.before;
+        auto start = std::chrono::steady_clock::now();
+        if (!PlanSet(set.name, set.after, kLiftsFirst, *error_)) return;
+        seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int exact = g_planner_counts.exact, heuristic = g_planner_counts.heuristic;
+        set.free_lifts = set.before;
+        if (!PlanSet(set.name, set.free_lifts, 0, *error_)) return;
+        g_planner_counts.exact = exact;
+        g_planner_counts.heuristic = heuristic;
+        sets_->push_back(set);
+      }
+    }
+  }
+  static void TearDownTestSuite() {
+    delete sets_;
+    delete error_;
+    sets_ = nullptr;
+    error_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(error_->empty()) << *error_; }
+
+  static std::vector<PlannedSet>* sets_;
+  static std::string* error_;
+  static double seconds_;
+};
+std::vector<PlannedSet>* PlannerFontsTest::sets_ = nullptr;
+std::string* PlannerFontsTest::error_ = nullptr;
+double PlannerFontsTest::seconds_ = 0;
+
+TEST_F(PlannerFontsTest, EverySymbolDrawsTheSameSegmentsInAtMost127Records) {
+  ASSERT_EQ(sets_->size(), 35u);
+  for (const PlannedSet& set : *sets_) {
+    for (const GlyphSet* planned : {&set.after, &set.free_lifts}) {
+      ASSERT_EQ(planned->size(), set.before.size());
+      for (size_t k = 0; k < set.before.size(); ++k) {
+        const Glyph& before = set.before[k];
+        const Glyph& after = (*planned)[k];
+        SCOPED_TRACE(set.name + " code " + std::to_string(before.code));
+        EXPECT_EQ(SegmentCounts(after.records), SegmentCounts(before.records));
+        EXPECT_LE(after.records.size(), 127u);
+        if (!after.records.empty()) {
+          EXPECT_EQ(after.records[0].op, OP_MOVE);
+        }
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.right, before.right);
+      }
+    }
+  }
+}
+
+// Never worse than the symbol as it stands, and always the least lifts.
+TEST_F(PlannerFontsTest, EverySymbolHasTheLeastLiftsAndNoMoreTravel) {
+  for (const PlannedSet& set : *sets_) {
+    for (size_t k = 0; k < set.before.size(); ++k) {
+      PlotFigures before = FiguresOf(set.before[k]);
+      PlotFigures after = FiguresOf(set.after[k]);
+      SCOPED_TRACE(set.name + " code " + std::to_string(set.before[k].code));
+      EXPECT_EQ(after.lifts, before.min_lifts);
+      EXPECT_LE(after.pen_up, before.pen_up + 1e-9);
+      EXPECT_DOUBLE_EQ(after.pen_down, before.pen_down);
+    }
+  }
+}
+
+// The sums for the README's table: the least lifts exactly, and the travel
+// within 1 % of the reference plan's 46,028.
+TEST_F(PlannerFontsTest, TotalsReachTheReferencePlan) {
+  PlotFigures total;
+  for (const PlannedSet& set : *sets_) {
+    SetFigures after = FiguresOfSet(set.after);
+    total.records += after.total.records;
+    total.lifts += after.total.lifts;
+    total.pen_up += after.total.pen_up;
+    total.min_lifts += after.total.min_lifts;
+  }
+  std::printf(
+      "planned: %d records, %d lifts, pen-up %.1f, least %d; %d exact, %d by local "
+      "search, %.3f s\n",
+      total.records, total.lifts, total.pen_up, total.min_lifts, g_planner_counts.exact,
+      g_planner_counts.heuristic, seconds_);
+  EXPECT_EQ(total.lifts, 11323);
+  EXPECT_EQ(total.min_lifts, 11323);
+  EXPECT_LE(total.pen_up, 46028 * 1.01);
+}
+
+// A lift that costs nothing: more lifts, less travel, never more travel in
+// any symbol than it had.
+TEST_F(PlannerFontsTest, FreeLiftsTradeLiftsForTravel) {
+  PlotFigures total;
+  for (const PlannedSet& set : *sets_) {
+    for (size_t k = 0; k < set.before.size(); ++k) {
+      PlotFigures before = FiguresOf(set.before[k]);
+      PlotFigures after = FiguresOf(set.free_lifts[k]);
+      EXPECT_LE(after.pen_up, before.pen_up + 1e-9) << set.name << " " << set.before[k].code;
+      total.lifts += after.lifts;
+      total.pen_up += after.pen_up;
+    }
+  }
+  std::printf("planned with free lifts: %d lifts, pen-up %.1f\n", total.lifts, total.pen_up);
+  EXPECT_GT(total.lifts, 11323);
+  EXPECT_LT(total.pen_up, 46028);
+}
+
+}  // namespace
