@@ -74,8 +74,10 @@ TEST_F(PresenterChoice, NoTerminalButADisplayOpensTheWindow) {
 // once (SDL alone would open a window nobody sees, and wait for ever).
 TEST(WindowWithoutDisplay, EndsAtOnceWithExitCode2) {
   for (const char* display : {"", "DISPLAY=:9999"}) {
+    // The libraries under SDL keep memory to the end; a sanitizer build
+    // would count it against the exit code.
     std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
-                          display + " timeout 10 " + GLY_PROGRAM +
+                          "ASAN_OPTIONS=detect_leaks=0 " + display + " timeout 10 " + GLY_PROGRAM +
                           " --screen=window </dev/null >/dev/null 2>" + ::testing::TempDir() +
                           "window_err.txt";
     auto start = std::chrono::steady_clock::now();
