@@ -164,6 +164,33 @@ TEST_F(DosFilesTest, DirectoriesAreNoFiles) {
   for (const Case& c : cases) EXPECT_EQ(DosCanCreate(c.name.c_str()), c.can_create) << c.name;
 }
 
+// Reading takes plain files only: a FIFO would block the open for ever
+// (there is no writer) and a device such as /dev/zero has no end. Each is
+// refused at once, as a directory is; a link to a plain file still opens.
+TEST_F(DosFilesTest, ReadingRefusesFifosAndDevicesAtOnce) {
+  ASSERT_EQ(mkfifo((dir_ + "/pipe.sym").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ + "/zero.cmd");
+  Write(dir_ + "/plain.sym", "SYM");
+  fs::create_symlink(dir_ + "/plain.sym", dir_ + "/link.sym");
+  // Before the check, the FIFO's open waited for ever: the alarm ends the
+  // test instead of hanging it.
+  alarm(10);
+  for (const char* name : {"PIPE.SYM", "ZERO.CMD"}) {
+    for (const char* mode : {"rb", "r"}) {
+      errno = 0;
+      EXPECT_EQ(DosOpen(name, mode), nullptr) << name << " " << mode;
+      EXPECT_EQ(errno, EINVAL) << name;
+    }
+  }
+  alarm(0);
+  FILE* link = DosOpen("LINK.SYM", "rb");
+  ASSERT_NE(link, nullptr);
+  char text[4] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, link), 3u);
+  EXPECT_STREQ(text, "SYM");
+  std::fclose(link);
+}
+
 TEST_F(DosFilesTest, DeleteRemovesTheFileOfAnyCase) {
   Write("sub/old.sym", "x");
   EXPECT_EQ(DosDelete("SUB\\OLD.SYM"), 1);
