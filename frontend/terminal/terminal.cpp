@@ -498,6 +498,7 @@ class TerminalPresenter : public Presenter {
     if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
       cell_width_ = size.ws_xpixel / size.ws_col;
       cell_height_ = size.ws_ypixel / size.ws_row;
+      ClampCellSize(cell_width_, cell_height_);
     }
   }
 
@@ -785,6 +786,7 @@ GraphicsSetup SetUpGraphics(const PlatformOptions& options) {
       size.ws_col > 0 && size.ws_row > 0) {
     setup.cell_width = size.ws_xpixel / size.ws_col;
     setup.cell_height = size.ws_ypixel / size.ws_row;
+    ClampCellSize(setup.cell_width, setup.cell_height);
   }
   GraphicsForm asked = GraphicsForm::Text;
   bool chosen = !options.graphics.empty() && GraphicsFormFromName(options.graphics, asked);
