@@ -68,4 +68,50 @@ TEST_P(HostileFileRun, IsRefusedAtOnceAsAMissingFileIs) {
 INSTANTIATE_TEST_SUITE_P(Program, HostileFileRun, ::testing::ValuesIn(kHostileFiles),
                          PrintedCaseName());
 
+// A key script is a plain file of at most 16 MiB: a FIFO (which blocked),
+// /dev/zero (which took a gigabyte in a second), a directory or a larger
+// file end the run at once with exit code 2 and the reason.
+struct HostileScript {
+  const char* label;
+  void (*make)(const fs::path& path);
+  const char* reason;  // after "glymorph: "
+};
+std::ostream& operator<<(std::ostream& out, const HostileScript& c) {
+  return out << c.label;
+}
+
+const HostileScript kHostileScripts[] = {
+    {"Fifo", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     "key script bad.keys is not a plain file"},
+    {"DevZero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+     "key script bad.keys is not a plain file"},
+    {"Directory", [](const fs::path& path) { fs::create_directory(path); },
+     "key script bad.keys is not a plain file"},
+    {"Larger",
+     [](const fs::path& path) {
+       WriteFile(path, "");
+       fs::resize_file(path, (16u << 20) + 1);
+     },
+     "key script bad.keys is larger than 16 MiB"},
+    {"Missing", [](const fs::path&) {}, "cannot read key script bad.keys"},
+};
+
+class HostileScriptRun : public Program, public ::testing::WithParamInterface<HostileScript> {};
+
+TEST_P(HostileScriptRun, EndsTheRunWithCode2AndTheReason) {
+  const HostileScript& c = GetParam();
+  fs::path path = dir_ / "bad.keys";
+  c.make(path);
+  std::string command = "cd " + dir_.string() + " && timeout 20 " + (bin_ / "glymorph").string() +
+                        " --screen=none --keys=bad.keys >out.txt 2>err.txt";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "");
+  EXPECT_EQ(ReadFile(dir_ / "err.txt"), std::string("glymorph: ") + c.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, HostileScriptRun, ::testing::ValuesIn(kHostileScripts),
+                         PrintedCaseName());
+
 }  // namespace
