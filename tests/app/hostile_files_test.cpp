@@ -1,6 +1,6 @@
 // Files that are not files where the program reads: a FIFO (which would
 // block its open for ever) or a link to /dev/zero (a file without end) as
-// the input set, a command file or the help library. Each is refused as a
+// the input set, the Xtract set, a command file or the help library. Each is refused as a
 // missing file is, at once, and the run goes on or ends as it would then.
 #include <sys/stat.h>
 
@@ -31,6 +31,9 @@ const HostileFile kHostileFiles[] = {
      "Normal Termination", "ERROR - Unable to open PIPE.SYM"},
     {"InputSetZero", "ZERO.SYM", false, "zero", "<Snap:shown><Enter><Esc><Enter>", 0,
      "Normal Termination", "ERROR - Unable to open ZERO.SYM"},
+    {"XtractSetFifo", "PIPE.SYM", true, "",
+     "xpipe<Enter><Enter><Enter><Snap:shown><Enter><Esc><Enter>", 0, "Normal Termination",
+     "ERROR - Unable to open PIPE.SYM"},
     {"CommandFileFifo", "PIPE.CMD", true, "/cmd=pipe", "", 1,
      "Fatal error - Unable to open PIPE.CMD", nullptr},
     {"CommandFileZero", "ZERO.CMD", false, "/cmd=zero", "", 1,
