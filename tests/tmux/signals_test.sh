@@ -28,14 +28,15 @@ shell_pane() {
 }
 
 # Starts glymorph on `screen` (main or view) as a job of its own, the modes
-# recorded before; further arguments go to glymorph.
+# recorded before; further arguments go to glymorph, and $limit (a ulimit)
+# is set for it alone.
 start_program() {
   local where=$1
   shift
   rm -f "$work/before" "$work/after" "$work/pid"
   type_line "clear; stty -g >$work/before"
   wait_file "$work/before"
-  type_line "bash -c 'echo \$\$ >$work/pid; exec \"\$@\"' - $(printf %q "$prog") --graphics=symbols $*"
+  type_line "bash -c 'echo \$\$ >$work/pid; ${limit:-} exec \"\$@\"' - $(printf %q "$prog") --graphics=symbols $*"
   wait_for "$banner" "the main screen did not appear"
   if [[ $where == view ]]; then
     tm send-keys -t gly F2
@@ -131,22 +132,31 @@ for where in main view; do
   shell_pane
 done
 
-# A file-size limit during a save (ulimit -f 1: 1024 bytes; DEFAULT.SYM is
-# three times that): "Write error or disk full", the old file and no
-# temporary file, and the program goes on to a normal end.
-type_line "cp DEFAULT.SYM OUT.SYM; cksum OUT.SYM >old.sum; ulimit -f 1"
-start_program main DEFAULT OUT
+# A file-size limit of nothing during the saves (set for the program
+# alone): Save and F4 report "Write error or disk full", keep the old files
+# and leave no temporary file, and the program goes on to a normal end.
+type_line "cp DEFAULT.SYM OUT.SYM; echo co1=10 >GLYMOUT.CMD; cksum OUT.SYM GLYMOUT.CMD >old.sum"
+limit="ulimit -f 0;" start_program main DEFAULT OUT
 tm send-keys -t gly -l "s"
 tm send-keys -t gly Enter
-wait_for "Write error or disk full" "the refused write was not reported"
+wait_for "Write error or disk full" "Save: the refused write was not reported"
 tm send-keys -t gly Enter
 wait_gone "Write error or disk full" "the message did not go"
+tm send-keys -t gly F4
+wait_for "Command file \\[\\.CMD\\]:" "F4 did not ask for a command file"
+tm send-keys -t gly Enter
+tm send-keys -t gly -l "y"
+tm send-keys -t gly Enter
+wait_for "Write error or disk full" "F4: the refused write was not reported"
+tm send-keys -t gly Enter
+wait_gone "Write error or disk full" "the message did not go"
+wait_gone "Command file \\[\\.CMD\\]:" "the F4 form stayed after its message"
 quit_program main
-expect_ended 0 "a file-size limit during a save"
-wait_for "^Normal Termination" "no Normal Termination after the failed save"
-[[ $(cksum <"$work/OUT.SYM") == $(cut -d' ' -f1,2 <"$work/old.sum") ]] ||
-  fail "the old set changed: $(cksum <"$work/OUT.SYM") after $(cat "$work/old.sum")"
-leftover=$(cd "$work" && ls | grep -E '^(GLY|GL)' || true)
+expect_ended 0 "a file-size limit during the saves"
+wait_for "^Normal Termination" "no Normal Termination after the failed saves"
+(cd "$work" && cksum OUT.SYM GLYMOUT.CMD) | cmp -s - "$work/old.sum" ||
+  fail "the old files changed: $(cd "$work" && cksum OUT.SYM GLYMOUT.CMD) after $(cat "$work/old.sum")"
+leftover=$(cd "$work" && ls | grep -E '^(GLY|GL)' | grep -v '^GLYMOUT.CMD$' || true)
 [[ -z $leftover ]] || fail "temporary files were left: $leftover"
 
 echo "signals_test: ok"
