@@ -448,9 +448,12 @@ class TerminalPresenter : public Presenter {
       g_resized = 0;
       winsize size{};
       if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        // The terminal's word, taken at most at what a real one has.
+        int rows = std::min<int>(size.ws_row, kMaxTerminalCells);
+        int cols = std::min<int>(size.ws_col, kMaxTerminalCells);
         // What is left of the picture goes before the screen is redrawn.
-        SendBytes(ClearPicture(shown_, size.ws_col, size.ws_row, false));
-        resizeterm(size.ws_row, size.ws_col);
+        SendBytes(ClearPicture(shown_, cols, rows, false));
+        resizeterm(rows, cols);
         ReadCellSize(size);
       }
       clearok(curscr, TRUE);
@@ -831,6 +834,14 @@ Presenter* MakeTerminalPresenter(const PlatformOptions& options, std::string& er
   // is given back, not into the full-screen display.
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  // A window larger than any real terminal would have ncurses ask for its
+  // cells at start: it takes LINES and COLUMNS over the window's size.
+  winsize window{};
+  if (ioctl(1, TIOCGWINSZ, &window) == 0 &&
+      (window.ws_row > kMaxTerminalCells || window.ws_col > kMaxTerminalCells)) {
+    setenv("LINES", std::to_string(std::min<int>(window.ws_row, kMaxTerminalCells)).c_str(), 1);
+    setenv("COLUMNS", std::to_string(std::min<int>(window.ws_col, kMaxTerminalCells)).c_str(), 1);
+  }
   // Ours before newterm, so that ncurses installs none of its own.
   InstallSignals();
   HoldSignals hold;
