@@ -45,7 +45,10 @@ asan-test:
 clang-test:
 	@$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLY_BENCH=OFF"
 
-fuzz: deps
+# libclang-rt-dev: libFuzzer and the sanitizers' runtime, which clang only
+# recommends.
+fuzz:
+	@scripts/install-deps clang libclang-rt-dev
 	@cmake -S . -B $(FUZZ_BUILD) -DGLY_FUZZ=ON -DGLY_TESTS=OFF -DGLY_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  $(WERROR_FLAG) >/dev/null

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::StartMachine();
   ResetProgramState();
   ClearSymbolTable();
+  // An input that ended in FATAL left the reader where it was.
+  SetReadingMode(READ_NONE, "");
   g_fatal_hook = ThrowFatal;
   // argv[0], then one argument a line; the arguments are written to, as
   // the program's own are.
