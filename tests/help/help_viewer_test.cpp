@@ -280,6 +280,25 @@ TEST_F(HelpViewerTest, NoMemoryForTheTextOrTheSavedScreenShowsNoHelp) {
   }
 }
 
+// A screen whose offset is 2 GB or more cannot be reached (it is seeked to
+// as a signed 32-bit long): the viewer closes with its message and gives
+// everything back.
+TEST_F(HelpViewerTest, AScreenThatCannotBeReachedClosesTheViewer) {
+  Start("<Snap:message>x");
+  std::string library = MakeLibrary({{1, "main menu\f"}});
+  for (int i = 0; i < 4; ++i) library[4 + i] = static_cast<char>(0xF0 | i);
+  OpenLibrary(library);
+  DrawSomeScreen(9, 10);
+  ScreenPicture before = TakePicture();
+  size_t heap_before = HeapInUse();
+
+  VIEWHELP();
+
+  EXPECT_EQ(SnapRow("message", 22), MessageRow("ERROR - Unable to read help file"));
+  EXPECT_EQ(TakePicture(), before);
+  EXPECT_EQ(HeapInUse(), heap_before);
+}
+
 // A pipe reads like a file but has no end that can be known nor a place to
 // seek to: it is no library, refused at the open as a missing one is.
 TEST_F(HelpViewerTest, APipeIsNoLibrary) {
