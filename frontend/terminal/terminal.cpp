@@ -10,8 +10,11 @@
 // pixels on every terminal), and kitty's image is deleted.
 //
 // The terminal is given back on every way out: Shutdown, exit, the fatal
-// signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, then the earlier action)
-// and SIGTERM, SIGHUP, SIGINT, SIGQUIT (then the default action). Ctrl-Z
+// signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP, then the
+// earlier action) and the ending ones: SIGTERM, SIGHUP, SIGINT, SIGQUIT, and
+// SIGXCPU (a CPU-time limit), SIGALRM, SIGUSR1, SIGUSR2 (then the default
+// action). SIGXFSZ is ignored by the program, so that a write past a
+// file-size limit fails instead. Ctrl-Z
 // (SIGTSTP) gives it back, stops, and takes it again on resume. SIGWINCH,
 // SIGCONT and the resume wake a waiting presenter through a self-pipe. The
 // signal handlers only write prepared bytes and set terminal modes; ncurses
@@ -101,6 +104,8 @@ SignalAction g_actions[] = {
     {SIGSEGV, OnFatal, {}}, {SIGABRT, OnFatal, {}}, {SIGBUS, OnFatal, {}},  {SIGFPE, OnFatal, {}},
     {SIGILL, OnFatal, {}},  {SIGTERM, OnEnd, {}},   {SIGHUP, OnEnd, {}},    {SIGINT, OnEnd, {}},
     {SIGQUIT, OnEnd, {}},   {SIGTSTP, OnStop, {}},  {SIGWINCH, OnWake, {}}, {SIGCONT, OnWake, {}},
+    {SIGXCPU, OnEnd, {}},   {SIGALRM, OnEnd, {}},   {SIGUSR1, OnEnd, {}},   {SIGUSR2, OnEnd, {}},
+    {SIGSYS, OnFatal, {}},  {SIGTRAP, OnFatal, {}},
 };
 
 const SignalAction* FindAction(int sig) {

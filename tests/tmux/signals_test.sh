@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real terminal, ended or interrupted every way a user or
-# the system can: SIGHUP, SIGTERM and SIGQUIT, Ctrl-Z and fg, a resize to
+# the system can: SIGHUP, SIGTERM and SIGQUIT (and SIGXCPU, SIGALRM and
+# SIGUSR1, which end it too), Ctrl-Z and fg, a resize to
 # 40 x 10 and back, a killed pane, and SIGXFSZ (sent, and a file-size limit
 # during a save), each on the main screen and on the View screen in the
 # symbols form. Each time the exit status is the one the way out gives,
@@ -76,7 +77,7 @@ quit_program() {
 shell_pane
 for where in main view; do
   # Ending signals: the terminal given back, then the signal's own end.
-  for entry in "HUP 129" "TERM 143" "QUIT 131"; do
+  for entry in "HUP 129" "TERM 143" "QUIT 131" "XCPU 152" "ALRM 142" "USR1 138"; do
     read -r signal status <<<"$entry"
     start_program "$where" DEMO
     kill "-$signal" "$(cat "$work/pid")" || fail "cannot send SIG$signal"
