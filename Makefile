@@ -2,16 +2,22 @@
 # make asan-test: the tests under AddressSanitizer and UBSan; make clang-test:
 # the tests of a Release build with Clang. make install: the program, its help
 # library and the sample sets under PREFIX (make install PREFIX=~/.local).
+# make fuzz: the libFuzzer harnesses of fuzz/ (Clang), each on its
+# regression inputs and then for FUZZ_SECONDS on its corpus (FUZZ=NAME ...
+# for some of them only).
 # GLY_WERROR=ON makes compiler warnings errors (CI builds so).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 GLY_WERROR ?=
+FUZZ_SECONDS ?= 30
+FUZZ_BUILD ?= build-fuzz
+FUZZ ?=
 
 WERROR_FLAG = $(if $(GLY_WERROR),-DGLY_WERROR=$(GLY_WERROR))
 
-.PHONY: all deps configure build run test asan-test clang-test install clean
+.PHONY: all deps configure build run test asan-test clang-test fuzz install clean
 
 all: build
 
@@ -39,5 +45,15 @@ asan-test:
 clang-test:
 	@$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLY_BENCH=OFF"
 
+# libclang-rt-dev: libFuzzer and the sanitizers' runtime, which clang only
+# recommends.
+fuzz:
+	@scripts/install-deps clang libclang-rt-dev
+	@cmake -S . -B $(FUZZ_BUILD) -DGLY_FUZZ=ON -DGLY_TESTS=OFF -DGLY_BENCH=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  $(WERROR_FLAG) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ)
+
 clean:
-	rm -rf build build-asan build-clang
+	rm -rf build build-asan build-clang build-fuzz

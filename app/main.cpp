@@ -1,5 +1,6 @@
 // The program's entry: the platform options set up the emulated PC and its
 // presenter; what remains of the command line is the program's own.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -81,6 +82,10 @@ ExchangeRun RunOf(const RunOptions& options, int argc, char** argv, ExchangeOpti
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) fails with EFBIG instead of
+  // killing the program halfway through a save: the save reports it, removes
+  // its temporary file and keeps the old one, and the terminal is given back.
+  std::signal(SIGXFSZ, SIG_IGN);
   PlatformOptions options;
   std::string error;
   if (!TakePlatformOptions(argc, argv, options, error)) {

@@ -61,7 +61,15 @@ struct DosReplacement {
   std::string temp_name;  // its name (dir + prefix + six characters)
   std::string target;
   DosReplaceError error;
+  // The file replaced: the target, or the file its symbolic links lead to.
+  std::string path;
 };
+// A target that is a symbolic link (or a chain of them) is followed: the
+// file it leads to is replaced, with the temporary file beside it, and the
+// links stay. A hard link is not kept: the name gets a new file and the
+// other names keep the old one. The new file belongs to the user who saves;
+// when that is root, it is given the replaced file's owner and group.
+//
 // Creates the temporary file for `target` (a DOS-style name), named with
 // `prefix`. 1 when it is open for writing; else 0 with `error` set and
 // `temp_name` showing where it was tried.

@@ -176,13 +176,38 @@ std::string DosHostPath(const char* name) {
 }
 
 FILE* DosOpen(const char* name, const char* mode) {
-  FILE* file = std::fopen(DosHostPath(name).c_str(), mode);
-  // DOS cannot open a directory as a file; Linux can, for reading.
+  std::string path = DosHostPath(name);
+  if (mode[0] != 'r' || std::strchr(mode, '+')) {
+    FILE* file = std::fopen(path.c_str(), mode);
+    // DOS cannot open a directory as a file.
+    struct stat st;
+    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(file);
+      errno = EISDIR;
+      return nullptr;
+    }
+    return file;
+  }
+  // Reading takes plain files only, as DOS has them: a directory, a FIFO
+  // (whose open would wait for a writer for ever) or a device such as
+  // /dev/zero (a file without end) is refused. O_NONBLOCK keeps the open of
+  // a FIFO from waiting; it is cleared once the file is known to be plain.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    errno = EISDIR;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool directory = S_ISDIR(st.st_mode);
+    close(fd);
+    errno = directory ? EISDIR : EINVAL;
     return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  FILE* file =
+      flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 ? nullptr : fdopen(fd, mode);
+  if (!file) {
+    int error = errno;
+    close(fd);
+    errno = error;
   }
   return file;
 }

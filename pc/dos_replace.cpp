@@ -40,13 +40,38 @@ std::string DirectoryOf(const char* name) {
   return std::string(name, length);
 }
 
-// The mode the new file takes: the replaced file's, or what a new file
-// would get from the umask.
-mode_t ModeFor(const std::string& target) {
-  struct stat st;
-  if (stat(DosHostPath(target.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    return st.st_mode & 07777;
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int kMaxLinks = 40;
+
+// The host path of the file that `target` names: its symbolic links
+// followed, each relative one from its own directory. Empty after too many
+// links (a loop).
+std::string FollowLinks(const char* target) {
+  std::string path = DosHostPath(target);
+  for (int k = 0; k <= kMaxLinks; ++k) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+    ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0 || static_cast<size_t>(length) >= link.size()) return "";
+    std::string to(link.data(), static_cast<size_t>(length));
+    if (to.empty()) return "";
+    if (to[0] != '/') {
+      size_t slash = path.rfind('/');
+      to = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + to;
+    }
+    path = to;
   }
+  errno = ELOOP;
+  return "";
+}
+
+// The mode the new file takes: the replaced file's, or what a new file
+// would get from the umask; `owner` tells whether there is an old file
+// whose owner and group are in `st`.
+mode_t ModeFor(const std::string& path, struct stat& st, bool& owner) {
+  owner = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (owner) return st.st_mode & 07777;
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -75,9 +100,19 @@ void DosReplaceReset() {
 
 int DosReplaceBegin(DosReplacement* replacement, const char* target, const char* prefix) {
   g_trace.clear();
-  *replacement = DosReplacement{nullptr, "", target, DOS_REPLACE_OK};
-  std::string dir = DirectoryOf(target);
-  mode_t mode = ModeFor(replacement->target);
+  *replacement = DosReplacement{nullptr, "", target, DOS_REPLACE_OK, FollowLinks(target)};
+  if (replacement->path.empty()) {
+    replacement->temp_name = DirectoryOf(target) + (prefix ? prefix : "") + "XXXXXX";
+    replacement->error = DOS_REPLACE_CREATE;
+    return 0;
+  }
+  // Beside the file replaced: its own directory when a link led to it.
+  std::string dir = replacement->path == DosHostPath(target)
+                        ? DirectoryOf(target)
+                        : DirectoryOf(replacement->path.c_str());
+  struct stat old_file;
+  bool has_owner = false;
+  mode_t mode = ModeFor(replacement->path, old_file, has_owner);
   if (!Allowed("create")) {
     replacement->temp_name = dir + (prefix ? prefix : "") + "XXXXXX";
     replacement->error = DOS_REPLACE_CREATE;
@@ -90,7 +125,17 @@ int DosReplaceBegin(DosReplacement* replacement, const char* target, const char*
   }
   // Best done: some file systems (FAT) refuse modes, and the file is whole
   // without one.
-  if (Allowed("mode")) fchmod(fileno(replacement->file), mode);
+  if (Allowed("mode")) {
+    int fd = fileno(replacement->file);
+    // Root saving another user's file leaves it theirs, as it was; anyone
+    // else cannot give a file away, and the new file is theirs.
+    if (has_owner && geteuid() == 0) {
+      if (fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
+        // Best done as the mode is.
+      }
+    }
+    fchmod(fd, mode);
+  }
   return 1;
 }
 
@@ -120,15 +165,15 @@ int DosReplaceCommit(DosReplacement* replacement) {
     replacement->error = DOS_REPLACE_WRITE;
     return 0;
   }
-  if (!Allowed("rename") ||
-      !DosRename(replacement->temp_name.c_str(), replacement->target.c_str())) {
+  if (!Allowed("rename") || std::rename(DosHostPath(replacement->temp_name.c_str()).c_str(),
+                                        replacement->path.c_str()) != 0) {
     DosDelete(replacement->temp_name.c_str());
     replacement->error = DOS_REPLACE_RENAME;
     return 0;
   }
   // Best done: the rename is made durable; a file system that cannot sync
   // a directory has still replaced the file.
-  if (Allowed("sync directory")) SyncDirectory(DirectoryOf(replacement->target.c_str()));
+  if (Allowed("sync directory")) SyncDirectory(DirectoryOf(replacement->path.c_str()));
   return 1;
 }
 

@@ -301,8 +301,8 @@ int SAVEINFILE(int index) {
     return ERRMSG("Unable to open temp file %s", out.temp_name.c_str());
   }
   if (!OPENSTAT()) {
-    // The empty temporary file stays, as it always has here.
-    DosReplaceAbandon(&out);
+    // No temporary file is left behind by a save that failed.
+    DosReplaceCancel(&out);
     std::fclose(in);
     return 0;
   }

@@ -16,6 +16,7 @@
 MessageState g_messages;
 void (*g_close_help_library)() = nullptr;
 int (*g_graphics_message_row)() = nullptr;
+void (*g_fatal_hook)(const char* text) = nullptr;
 
 namespace {
 
@@ -198,6 +199,7 @@ void FATAL(const char* format, ...) {
     }
     va_end(args);
   }
+  if (g_fatal_hook) g_fatal_hook(text.c_str());
   if (g_messages.command_line) {
     if (!text.empty()) std::fprintf(stderr, "glymorph: %s\n", text.c_str());
     DosExit(text.empty() ? 0 : 1);

@@ -39,6 +39,10 @@ int NOMEM(const char* routine);
 int WRITEERR();
 int SHOWMSG(const char* prefix, const char* format, ...) __attribute__((format(printf, 2, 3)));
 [[noreturn]] void FATAL(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Null in the program. The fuzzing harness of the command line sets it, so
+// that a start-up error ends one input instead of the process: FATAL calls
+// it first with its text ("" for a normal end), and it throws.
+extern void (*g_fatal_hook)(const char* text);
 
 // Filled in by the layers above: FATAL closes the help library first; a
 // message on a graphics screen goes to the screen type's bottom text row.

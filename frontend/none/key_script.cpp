@@ -1,14 +1,21 @@
 // Reading key scripts (the format is in key_script.h).
 #include "frontend/none/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "pc/host.h"
 
 namespace {
+
+// A key script far longer than any test types; what is beyond is refused.
+constexpr long kMaxKeyScriptBytes = 16L << 20;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   size_t i = 0;
@@ -122,12 +129,45 @@ int ParseKeyScript(const std::string& text, const std::string& file_name,
 }
 
 int LoadKeyScript(const std::string& path, std::vector<ScriptItem>& items, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A plain file only: the open of a FIFO must not wait for a writer, and a
+  // device such as /dev/zero has no end.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot read key script " + path;
     return 0;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseKeyScript(text.str(), path, items, error);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = "key script " + path + " is not a plain file";
+    return 0;
+  }
+  if (st.st_size > kMaxKeyScriptBytes) {
+    close(fd);
+    error = "key script " + path + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) +
+            " MiB";
+    return 0;
+  }
+  // Read up to one byte past the limit, in case the file grows meanwhile.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      error = "cannot read key script " + path;
+      return 0;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > static_cast<size_t>(kMaxKeyScriptBytes)) {
+      close(fd);
+      error = "key script " + path + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) +
+              " MiB";
+      return 0;
+    }
+  }
+  close(fd);
+  return ParseKeyScript(text, path, items, error);
 }

@@ -36,6 +36,7 @@ void CellShape(int& cell_width, int& cell_height) {
     cell_width = kGuessCellWidth;
     cell_height = kGuessCellHeight;
   }
+  ClampCellSize(cell_width, cell_height);
 }
 
 // Integer division rounded to the nearest, for positive values.
@@ -128,6 +129,11 @@ int CapturePicture(Picture& out) {
   return 1;
 }
 
+void ClampCellSize(int& cell_width, int& cell_height) {
+  if (cell_width > 0) cell_width = std::min(cell_width, kMaxCellPixels);
+  if (cell_height > 0) cell_height = std::min(cell_height, kMaxCellPixels);
+}
+
 bool SameBox(const CellBox& a, const CellBox& b) {
   return a.top == b.top && a.left == b.left && a.cols == b.cols && a.rows == b.rows &&
          a.cell_width == b.cell_width && a.cell_height == b.cell_height;
@@ -166,6 +172,16 @@ void PicturePixels(const CellBox& box, int& width, int& height) {
     width = static_cast<int>(box_width);
     height = static_cast<int>(std::min(box_height, box_width * 3 / 4));
   }
+  // A box larger than any screen (a terminal that claims too much) gets a
+  // picture no larger than a screen, of the same shape.
+  if (width > kMaxPictureWidth) {
+    height = static_cast<int>(std::max(1LL, RoundDiv(1LL * height * kMaxPictureWidth, width)));
+    width = kMaxPictureWidth;
+  }
+  if (height > kMaxPictureHeight) {
+    width = static_cast<int>(std::max(1LL, RoundDiv(1LL * width * kMaxPictureHeight, height)));
+    height = kMaxPictureHeight;
+  }
 }
 
 int MaxBandRows(int term_rows) {
@@ -177,6 +193,8 @@ GraphicsLayout LayOutGraphics(int term_cols, int term_rows, int text_rows, int c
   GraphicsLayout layout;
   CellShape(cell_width, cell_height);
   if (term_cols <= 0 || term_rows <= 1) return layout;
+  term_cols = std::min(term_cols, kMaxTerminalCells);
+  term_rows = std::min(term_rows, kMaxTerminalCells);
   int band = std::clamp(text_rows, 1, MaxBandRows(term_rows));
   int fit_cols = 0;
   int fit_rows = 0;
@@ -341,6 +359,7 @@ void TakeReplies(const std::string& bytes, TerminalReplies& replies, std::string
                params[2] > 0) {
       replies.cell_height = static_cast<int>(params[1]);
       replies.cell_width = static_cast<int>(params[2]);
+      ClampCellSize(replies.cell_width, replies.cell_height);
     } else {
       rest.append(bytes, i, j + 1 - i);
     }

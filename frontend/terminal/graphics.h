@@ -51,12 +51,25 @@ struct CellBox {
 };
 bool SameBox(const CellBox& a, const CellBox& b);
 
+// What a real terminal can have. Every size taken from the terminal (its
+// answer to the cell-size query, its window size) is outside input: a
+// terminal that claims more is taken at these, so that no picture asks for
+// more memory than a real screen shows.
+constexpr int kMaxCellPixels = 256;      // a side of one cell
+constexpr int kMaxTerminalCells = 1000;  // columns or rows
+constexpr int kMaxPictureWidth = 4096;   // the picture drawn, in pixels
+constexpr int kMaxPictureHeight = 3072;
+// A cell size from the terminal within 1..kMaxCellPixels a side; 0 (not
+// told) stays 0.
+void ClampCellSize(int& cell_width, int& cell_height);
+
 // A PC monitor shows every mode at 4:3, whatever its pixel count: the
 // largest box of whole cells within cols x rows that shows 4:3 on cells of
 // the given pixel size.
 void FitPicture(int cols, int rows, int cell_width, int cell_height, int& fit_cols, int& fit_rows);
 // The picture's size in pixels when drawn pixel for pixel in `box`: 4:3,
-// as large as the box's pixels allow.
+// as large as the box's pixels allow, and at most kMaxPictureWidth x
+// kMaxPictureHeight.
 void PicturePixels(const CellBox& box, int& width, int& height);
 
 // The graphics screen on a terminal: the picture above, and below it a band

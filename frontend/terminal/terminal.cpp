@@ -10,8 +10,11 @@
 // pixels on every terminal), and kitty's image is deleted.
 //
 // The terminal is given back on every way out: Shutdown, exit, the fatal
-// signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, then the earlier action)
-// and SIGTERM, SIGHUP, SIGINT, SIGQUIT (then the default action). Ctrl-Z
+// signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP, then the
+// earlier action) and the ending ones: SIGTERM, SIGHUP, SIGINT, SIGQUIT, and
+// SIGXCPU (a CPU-time limit), SIGALRM, SIGUSR1, SIGUSR2 (then the default
+// action). SIGXFSZ is ignored by the program, so that a write past a
+// file-size limit fails instead. Ctrl-Z
 // (SIGTSTP) gives it back, stops, and takes it again on resume. SIGWINCH,
 // SIGCONT and the resume wake a waiting presenter through a self-pipe. The
 // signal handlers only write prepared bytes and set terminal modes; ncurses
@@ -101,6 +104,8 @@ SignalAction g_actions[] = {
     {SIGSEGV, OnFatal, {}}, {SIGABRT, OnFatal, {}}, {SIGBUS, OnFatal, {}},  {SIGFPE, OnFatal, {}},
     {SIGILL, OnFatal, {}},  {SIGTERM, OnEnd, {}},   {SIGHUP, OnEnd, {}},    {SIGINT, OnEnd, {}},
     {SIGQUIT, OnEnd, {}},   {SIGTSTP, OnStop, {}},  {SIGWINCH, OnWake, {}}, {SIGCONT, OnWake, {}},
+    {SIGXCPU, OnEnd, {}},   {SIGALRM, OnEnd, {}},   {SIGUSR1, OnEnd, {}},   {SIGUSR2, OnEnd, {}},
+    {SIGSYS, OnFatal, {}},  {SIGTRAP, OnFatal, {}},
 };
 
 const SignalAction* FindAction(int sig) {
@@ -448,9 +453,12 @@ class TerminalPresenter : public Presenter {
       g_resized = 0;
       winsize size{};
       if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        // The terminal's word, taken at most at what a real one has.
+        int rows = std::min<int>(size.ws_row, kMaxTerminalCells);
+        int cols = std::min<int>(size.ws_col, kMaxTerminalCells);
         // What is left of the picture goes before the screen is redrawn.
-        SendBytes(ClearPicture(shown_, size.ws_col, size.ws_row, false));
-        resizeterm(size.ws_row, size.ws_col);
+        SendBytes(ClearPicture(shown_, cols, rows, false));
+        resizeterm(rows, cols);
         ReadCellSize(size);
       }
       clearok(curscr, TRUE);
@@ -498,6 +506,7 @@ class TerminalPresenter : public Presenter {
     if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
       cell_width_ = size.ws_xpixel / size.ws_col;
       cell_height_ = size.ws_ypixel / size.ws_row;
+      ClampCellSize(cell_width_, cell_height_);
     }
   }
 
@@ -785,6 +794,7 @@ GraphicsSetup SetUpGraphics(const PlatformOptions& options) {
       size.ws_col > 0 && size.ws_row > 0) {
     setup.cell_width = size.ws_xpixel / size.ws_col;
     setup.cell_height = size.ws_ypixel / size.ws_row;
+    ClampCellSize(setup.cell_width, setup.cell_height);
   }
   GraphicsForm asked = GraphicsForm::Text;
   bool chosen = !options.graphics.empty() && GraphicsFormFromName(options.graphics, asked);
@@ -829,6 +839,14 @@ Presenter* MakeTerminalPresenter(const PlatformOptions& options, std::string& er
   // is given back, not into the full-screen display.
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  // A window larger than any real terminal would have ncurses ask for its
+  // cells at start: it takes LINES and COLUMNS over the window's size.
+  winsize window{};
+  if (ioctl(1, TIOCGWINSZ, &window) == 0 &&
+      (window.ws_row > kMaxTerminalCells || window.ws_col > kMaxTerminalCells)) {
+    setenv("LINES", std::to_string(std::min<int>(window.ws_row, kMaxTerminalCells)).c_str(), 1);
+    setenv("COLUMNS", std::to_string(std::min<int>(window.ws_col, kMaxTerminalCells)).c_str(), 1);
+  }
   // Ours before newterm, so that ncurses installs none of its own.
   InstallSignals();
   HoldSignals hold;

@@ -39,9 +39,12 @@ class Program : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Result Run(const std::string& keys, const std::string& args, const std::string& adapter = "vga") {
+  // `before` goes in front of the program in the same shell command (a
+  // ulimit, a timeout).
+  Result Run(const std::string& keys, const std::string& args, const std::string& adapter = "vga",
+             const std::string& before = "") {
     WriteFile(dir_ / "t.keys", keys);
-    std::string command = "cd " + dir_.string() + " && " + (bin_ / "glymorph").string() +
+    std::string command = "cd " + dir_.string() + " && " + before + (bin_ / "glymorph").string() +
                           " --screen=none --adapter=" + adapter + " --keys=t.keys " + args +
                           " >out.txt 2>err.txt";
     int status = std::system(command.c_str());

@@ -37,9 +37,9 @@ class Runs : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // The program in the scratch directory, with `args` as the shell takes
-  // them.
-  Result Run(const std::string& args) {
-    std::string command = "cd " + dir_.string() + " && " + GLY_PROGRAM + " " + args +
+  // them; `before` runs in the same shell first (a ulimit).
+  Result Run(const std::string& args, const std::string& before = "") {
+    std::string command = "cd " + dir_.string() + " && " + before + GLY_PROGRAM + " " + args +
                           " >out.txt 2>err.txt </dev/null";
     int status = std::system(command.c_str());
     return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out.txt"),
@@ -243,6 +243,21 @@ TEST_F(Runs, BadInputWritesNothingAndKeepsAnOldOutput) {
   EXPECT_EQ(Read("keep.svg"), "old drawing");
   EXPECT_EQ(Names(),
             (std::vector<std::string>{"NOTASET.SYM", "OLD.SYM", "broken.jhf", "keep.svg"}));
+}
+
+// A file-size limit refuses the write; the run reports it as any failed
+// write instead of dying of SIGXFSZ, and the old output and the directory
+// stay as they were.
+TEST_F(Runs, AFileSizeLimitIsAFailedWriteThatKeepsTheOldOutput) {
+  ASSERT_EQ(Run("--import=" + kFutural + " futural").code, 0);
+  WriteFile(dir_ / "old.txt", "old text");
+  // dash counts the limit in blocks of 512 bytes; the text form of a
+  // whole font is far larger.
+  Result result = Run("--export=txt FUTURAL old.txt", "ulimit -f 1 && ");
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.err, "glymorph: Write error or disk full: old.txt\n");
+  EXPECT_EQ(Read("old.txt"), "old text");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"FUTURAL.SYM", "old.txt"}));
 }
 
 struct Misuse {

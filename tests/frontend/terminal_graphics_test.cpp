@@ -689,6 +689,42 @@ TEST(TerminalRepliesTest, AnswersAreTakenOutOfTheKeys) {
   EXPECT_EQ(QueryBytes(false), "\033[c");
 }
 
+// The cell-size answer is the terminal's word: a terminal (or anything
+// that writes to ours) may claim cells of 99999 pixels and a window of
+// 65535 columns. Sizes are taken at most at what a real terminal has, and
+// the picture stays within a screen's pixels, so nothing asks for gigabytes.
+TEST(TerminalRepliesTest, HugeSizesAreTakenAtWhatARealTerminalHas) {
+  TerminalReplies replies;
+  std::string rest;
+  TakeReplies("\033[6;99999;99999t", replies, rest);
+  EXPECT_EQ(replies.cell_width, kMaxCellPixels);
+  EXPECT_EQ(replies.cell_height, kMaxCellPixels);
+  EXPECT_EQ(rest, "");
+  GraphicsLayout layout = LayOutGraphics(65535, 65535, 3, 99999, 99999);
+  EXPECT_LE(layout.picture.cell_width, kMaxCellPixels);
+  EXPECT_LE(layout.picture.cell_height, kMaxCellPixels);
+  EXPECT_LE(layout.picture.left + layout.picture.cols, kMaxTerminalCells);
+  EXPECT_LE(layout.band_top + layout.band_rows, kMaxTerminalCells);
+  int width = 0, height = 0;
+  PicturePixels(layout.picture, width, height);
+  EXPECT_EQ(width, kMaxPictureWidth);
+  EXPECT_EQ(height, kMaxPictureHeight);
+  // A box of any size, cells of any size: never more than a screen, 4:3.
+  CellBox wide{0, 0, 65535, 10, 99999, 99999};
+  PicturePixels(wide, width, height);
+  EXPECT_LE(width, kMaxPictureWidth);
+  EXPECT_LE(height, kMaxPictureHeight);
+  EXPECT_NEAR(width * 3, height * 4, 4) << width << " x " << height;
+  // A sixel frame of the largest picture is made in bounded memory.
+  Picture picture;
+  picture.width = 640;
+  picture.height = 480;
+  picture.pixels.assign(640 * 480, 1);
+  std::vector<uint8_t> scaled;
+  ScalePixels(picture, width, height, scaled);
+  EXPECT_EQ(scaled.size(), static_cast<size_t>(width) * static_cast<size_t>(height));
+}
+
 TEST(ChooseFormTest, OptionThenKittyThenSixelThenSymbols) {
   TerminalTraits plain;
   TerminalTraits kitty;

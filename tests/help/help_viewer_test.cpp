@@ -280,16 +280,14 @@ TEST_F(HelpViewerTest, NoMemoryForTheTextOrTheSavedScreenShowsNoHelp) {
   }
 }
 
-TEST_F(HelpViewerTest, LibraryThatCannotBePositionedClosesTheViewer) {
+// A screen whose offset is 2 GB or more cannot be reached (it is seeked to
+// as a signed 32-bit long): the viewer closes with its message and gives
+// everything back.
+TEST_F(HelpViewerTest, AScreenThatCannotBeReachedClosesTheViewer) {
   Start("<Snap:message>x");
-  // A pipe reads like a file but cannot seek.
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
   std::string library = MakeLibrary({{1, "main menu\f"}});
-  ASSERT_EQ(write(ends[1], library.data(), library.size()), static_cast<ssize_t>(library.size()));
-  close(ends[1]);
-  ASSERT_EQ(HELPINI(("/dev/fd/" + std::to_string(ends[0])).c_str()), 1);
-  close(ends[0]);
+  for (int i = 0; i < 4; ++i) library[4 + i] = static_cast<char>(0xF0 | i);
+  OpenLibrary(library);
   DrawSomeScreen(9, 10);
   ScreenPicture before = TakePicture();
   size_t heap_before = HeapInUse();
@@ -298,6 +296,29 @@ TEST_F(HelpViewerTest, LibraryThatCannotBePositionedClosesTheViewer) {
 
   EXPECT_EQ(SnapRow("message", 22), MessageRow("ERROR - Unable to read help file"));
   EXPECT_EQ(TakePicture(), before);
+  EXPECT_EQ(HeapInUse(), heap_before);
+}
+
+// A pipe reads like a file but has no end that can be known nor a place to
+// seek to: it is no library, refused at the open as a missing one is.
+TEST_F(HelpViewerTest, APipeIsNoLibrary) {
+  Start("<Snap:message>x");
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::string library = MakeLibrary({{1, "main menu\f"}});
+  ASSERT_EQ(write(ends[1], library.data(), library.size()), static_cast<ssize_t>(library.size()));
+  close(ends[1]);
+  DrawSomeScreen(9, 10);
+  ScreenPicture before = TakePicture();
+  size_t heap_before = HeapInUse();
+  EXPECT_EQ(HELPINI(("/dev/fd/" + std::to_string(ends[0])).c_str()), 0);
+  close(ends[0]);
+  EXPECT_EQ(g_help.library, nullptr);
+  EXPECT_EQ(TakePicture(), before);
+
+  VIEWHELP();
+
+  EXPECT_EQ(SnapRow("message", 22), MessageRow("ERROR - Missing help file"));
   EXPECT_EQ(HeapInUse(), heap_before);
 }
 

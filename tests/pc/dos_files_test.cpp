@@ -164,6 +164,33 @@ TEST_F(DosFilesTest, DirectoriesAreNoFiles) {
   for (const Case& c : cases) EXPECT_EQ(DosCanCreate(c.name.c_str()), c.can_create) << c.name;
 }
 
+// Reading takes plain files only: a FIFO would block the open for ever
+// (there is no writer) and a device such as /dev/zero has no end. Each is
+// refused at once, as a directory is; a link to a plain file still opens.
+TEST_F(DosFilesTest, ReadingRefusesFifosAndDevicesAtOnce) {
+  ASSERT_EQ(mkfifo((dir_ + "/pipe.sym").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ + "/zero.cmd");
+  Write(dir_ + "/plain.sym", "SYM");
+  fs::create_symlink(dir_ + "/plain.sym", dir_ + "/link.sym");
+  // Before the check, the FIFO's open waited for ever: the alarm ends the
+  // test instead of hanging it.
+  alarm(10);
+  for (const char* name : {"PIPE.SYM", "ZERO.CMD"}) {
+    for (const char* mode : {"rb", "r"}) {
+      errno = 0;
+      EXPECT_EQ(DosOpen(name, mode), nullptr) << name << " " << mode;
+      EXPECT_EQ(errno, EINVAL) << name;
+    }
+  }
+  alarm(0);
+  FILE* link = DosOpen("LINK.SYM", "rb");
+  ASSERT_NE(link, nullptr);
+  char text[4] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, link), 3u);
+  EXPECT_STREQ(text, "SYM");
+  std::fclose(link);
+}
+
 TEST_F(DosFilesTest, DeleteRemovesTheFileOfAnyCase) {
   Write("sub/old.sym", "x");
   EXPECT_EQ(DosDelete("SUB\\OLD.SYM"), 1);
@@ -235,6 +262,74 @@ TEST_F(DosFilesTest, ReplacementGoesBesideTheTargetUnderItsPrefix) {
   ASSERT_EQ(DosReplaceCommit(&file), 1);
   EXPECT_EQ(Read("work/set.sym"), "new");
   EXPECT_EQ(Names("work"), std::vector<std::string>{"set.sym"});
+}
+
+// Saving onto a symbolic link replaces the file it leads to (through a
+// chain of links, relative or absolute), with the temporary file beside
+// that file, and every link stays a link. A link to nothing makes its file;
+// a loop of links is refused and changes nothing.
+TEST_F(DosFilesTest, ReplacementThroughLinksReplacesTheFileTheyLeadTo) {
+  fs::create_directory("sets");
+  fs::create_directory("work");
+  std::ofstream("sets/real.sym") << "old";
+  fs::permissions("sets/real.sym",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("../sets/real.sym", "work/link.sym");
+  fs::create_symlink(dir_ + "/work/link.sym", "chain.sym");
+  for (const char* name : {"WORK/LINK.SYM", "CHAIN.SYM"}) {
+    DosReplacement file;
+    ASSERT_EQ(DosReplaceBegin(&file, name), 1) << name;
+    fs::path temp(file.temp_name);
+    EXPECT_EQ(fs::canonical(temp.parent_path()), fs::path(dir_) / "sets") << file.temp_name;
+    EXPECT_EQ(temp.filename().string().rfind("GLY", 0), 0u) << file.temp_name;
+    ASSERT_EQ(DosReplaceWriteText(&file, name), 1);
+    ASSERT_EQ(DosReplaceCommit(&file), 1);
+    EXPECT_EQ(Read("sets/real.sym"), name);
+    EXPECT_TRUE(fs::is_symlink("work/link.sym"));
+    EXPECT_TRUE(fs::is_symlink("chain.sym"));
+    EXPECT_EQ(fs::status("sets/real.sym").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names("sets"), std::vector<std::string>{"real.sym"});
+    EXPECT_EQ(Names("work"), std::vector<std::string>{"link.sym"});
+  }
+  fs::create_symlink("sets/new.sym", "dangling.sym");
+  DosReplacement made;
+  ASSERT_EQ(DosReplaceBegin(&made, "DANGLING.SYM"), 1);
+  ASSERT_EQ(DosReplaceWriteText(&made, "made"), 1);
+  ASSERT_EQ(DosReplaceCommit(&made), 1);
+  EXPECT_EQ(Read("sets/new.sym"), "made");
+  EXPECT_TRUE(fs::is_symlink("dangling.sym"));
+  fs::create_symlink("loop2.sym", "loop1.sym");
+  fs::create_symlink("loop1.sym", "loop2.sym");
+  DosReplacement loop;
+  EXPECT_EQ(DosReplaceBegin(&loop, "LOOP1.SYM"), 0);
+  EXPECT_EQ(loop.error, DOS_REPLACE_CREATE);
+  EXPECT_TRUE(fs::is_symlink("loop1.sym"));
+  EXPECT_EQ(Names("."), (std::vector<std::string>{"chain.sym", "dangling.sym", "loop1.sym",
+                                                  "loop2.sym", "sets", "work"}));
+}
+
+// Root saving another user's file leaves it theirs (owner and group); a
+// hard link is not kept: the name saved gets the new file, the other name
+// keeps the old one.
+TEST_F(DosFilesTest, ReplacementKeepsTheOwnerForRootAndBreaksHardLinks) {
+  std::ofstream("set.sym") << "old";
+  fs::create_hard_link("set.sym", "other.sym");
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown("set.sym", 12345, 23456), 0);
+  }
+  DosReplacement file;
+  ASSERT_EQ(DosReplaceBegin(&file, "SET.SYM"), 1);
+  ASSERT_EQ(DosReplaceWriteText(&file, "new"), 1);
+  ASSERT_EQ(DosReplaceCommit(&file), 1);
+  EXPECT_EQ(Read("set.sym"), "new");
+  EXPECT_EQ(Read("other.sym"), "old");
+  struct stat st;
+  ASSERT_EQ(stat("set.sym", &st), 0);
+  if (!root) GTEST_SKIP() << "not root: the owner kept by a root's save is not tried";
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
 }
 
 TEST_F(DosFilesTest, CancelledReplacementRemovesItsFileAbandonedOneKeepsIt) {

@@ -503,7 +503,9 @@ TEST_F(StoreTest, ShiftF4WithoutACommandFileIsReported) {
   EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(StoreTest, NoMemoryForTheStatusWindowLeavesTheEmptyTemporaryFile) {
+// The status window cannot open: the save is given up before anything is
+// written, and its empty temporary file goes with it.
+TEST_F(StoreTest, NoMemoryForTheStatusWindowLeavesNoTemporaryFile) {
   WriteFile(Path("GLYMORPH.CMD"), "co1=10\n");
   Start("<Snap:m0><Enter>");
   co1 = 3;
@@ -513,12 +515,7 @@ TEST_F(StoreTest, NoMemoryForTheStatusWindowLeavesTheEmptyTemporaryFile) {
   HeapSetLimit(0);
   EXPECT_EQ(AnsweredMessages(1), Texts({"ERROR - Insufficient memory: OPENSTAT"}));
   EXPECT_EQ(Read("GLYMORPH.CMD"), "co1=10\n");
-  Names files = Files();
-  ASSERT_EQ(files.size(), 2u);
-  files.erase("GLYMORPH.CMD");
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files.begin()->rfind("GL", 0), 0u) << "the temporary name begins with the file's";
-  EXPECT_EQ(Read(*files.begin()), "");
+  EXPECT_EQ(Files(), Names({"GLYMORPH.CMD"}));
 }
 
 // The disk fills up half-way through the copy of a long command file.

@@ -1,0 +1,12 @@
+co1=10                          
+co2=112                         
+co3=15                          
+scrtype=a                       
+scrwid=14                       
+scrpos=-1,-0.75                 
+snow__=n                        
+bios__=n                        
+egapal=""                       
+path=""                         
+inname=""                       
+outname=""                      

@@ -1,0 +1,22 @@
+// The property every importer's glyphs must have: codes ascending within
+// 0..127, each at most once, at most 127 records, op-codes of the pen only.
+#include "fuzz/fuzz_support.h"
+#include "symset/symbol_set.h"
+
+namespace fuzz {
+
+void CheckGlyphs(const GlyphSet& glyphs) {
+  int last = -1;
+  for (const Glyph& glyph : glyphs) {
+    FUZZ_CHECK(glyph.code > last && glyph.code <= 127, "codes ascend within 0..127");
+    last = glyph.code;
+    FUZZ_CHECK(glyph.left >= -128 && glyph.left <= 127 && glyph.right >= -128 && glyph.right <= 127,
+               "widths fit a byte");
+    FUZZ_CHECK(glyph.records.size() <= static_cast<size_t>(kMaxRecords), "at most 127 records");
+    for (const SymbolRecord& record : glyph.records) {
+      FUZZ_CHECK(record.op == OP_MOVE || record.op == OP_DRAW, "pen op-codes only");
+    }
+  }
+}
+
+}  // namespace fuzz

@@ -1,0 +1,120 @@
+// Files that are not files where the program reads: a FIFO (which would
+// block its open for ever) or a link to /dev/zero (a file without end) as
+// the input set, the Xtract set, a command file or the help library. Each is refused as a
+// missing file is, at once, and the run goes on or ends as it would then.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/program_fixture.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+struct HostileFile {
+  const char* label;
+  const char* where;  // the path under the scratch directory
+  bool fifo;          // else a link to /dev/zero
+  const char* args;
+  const char* keys;
+  int code;
+  const char* out;
+  const char* shown;  // on row 22 of the snapshot "shown"
+};
+std::ostream& operator<<(std::ostream& out, const HostileFile& c) {
+  return out << c.label;
+}
+
+const HostileFile kHostileFiles[] = {
+    {"InputSetFifo", "PIPE.SYM", true, "pipe", "<Snap:shown><Enter><Esc><Enter>", 0,
+     "Normal Termination", "ERROR - Unable to open PIPE.SYM"},
+    {"InputSetZero", "ZERO.SYM", false, "zero", "<Snap:shown><Enter><Esc><Enter>", 0,
+     "Normal Termination", "ERROR - Unable to open ZERO.SYM"},
+    {"XtractSetFifo", "PIPE.SYM", true, "",
+     "xpipe<Enter><Enter><Enter><Snap:shown><Enter><Esc><Enter>", 0, "Normal Termination",
+     "ERROR - Unable to open PIPE.SYM"},
+    {"CommandFileFifo", "PIPE.CMD", true, "/cmd=pipe", "", 1,
+     "Fatal error - Unable to open PIPE.CMD", nullptr},
+    {"CommandFileZero", "ZERO.CMD", false, "/cmd=zero", "", 1,
+     "Fatal error - Unable to open ZERO.CMD", nullptr},
+    // The default command file is looked for and left out when it cannot
+    // be read, as when it is missing.
+    {"DefaultCommandFileZero", "bin/GLYMORPH.CMD", false, "", "<Esc><Enter>", 0,
+     "Normal Termination", nullptr},
+    {"HelpLibraryFifo", "bin/GLYMORPH.HLB", true, "", "<F1><Snap:shown><Esc><Esc><Enter>", 0,
+     "Normal Termination", "ERROR - Missing help file"},
+};
+
+class HostileFileRun : public Program, public ::testing::WithParamInterface<HostileFile> {};
+
+TEST_P(HostileFileRun, IsRefusedAtOnceAsAMissingFileIs) {
+  const HostileFile& c = GetParam();
+  fs::path path = dir_ / c.where;
+  fs::remove(path);
+  if (c.fifo) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  } else {
+    fs::create_symlink("/dev/zero", path);
+  }
+  // A run that blocks or spins is ended by timeout (code 124).
+  Result r = Run(c.keys, c.args, "vga", "timeout 20 ");
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  EXPECT_EQ(r.out, c.out);
+  if (c.shown) {
+    std::vector<std::string> lines = Lines(Snap("shown"));
+    ASSERT_GE(lines.size(), 26u);
+    EXPECT_NE(lines[1 + 22].find(c.shown), std::string::npos) << lines[1 + 22];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, HostileFileRun, ::testing::ValuesIn(kHostileFiles),
+                         PrintedCaseName());
+
+// A key script is a plain file of at most 16 MiB: a FIFO (which blocked),
+// /dev/zero (which took a gigabyte in a second), a directory or a larger
+// file end the run at once with exit code 2 and the reason.
+struct HostileScript {
+  const char* label;
+  void (*make)(const fs::path& path);
+  const char* reason;  // after "glymorph: "
+};
+std::ostream& operator<<(std::ostream& out, const HostileScript& c) {
+  return out << c.label;
+}
+
+const HostileScript kHostileScripts[] = {
+    {"Fifo", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     "key script bad.keys is not a plain file"},
+    {"DevZero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+     "key script bad.keys is not a plain file"},
+    {"Directory", [](const fs::path& path) { fs::create_directory(path); },
+     "key script bad.keys is not a plain file"},
+    {"Larger",
+     [](const fs::path& path) {
+       WriteFile(path, "");
+       fs::resize_file(path, (16u << 20) + 1);
+     },
+     "key script bad.keys is larger than 16 MiB"},
+    {"Missing", [](const fs::path&) {}, "cannot read key script bad.keys"},
+};
+
+class HostileScriptRun : public Program, public ::testing::WithParamInterface<HostileScript> {};
+
+TEST_P(HostileScriptRun, EndsTheRunWithCode2AndTheReason) {
+  const HostileScript& c = GetParam();
+  fs::path path = dir_ / "bad.keys";
+  c.make(path);
+  std::string command = "cd " + dir_.string() + " && timeout 20 " + (bin_ / "glymorph").string() +
+                        " --screen=none --keys=bad.keys >out.txt 2>err.txt";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "");
+  EXPECT_EQ(ReadFile(dir_ / "err.txt"), std::string("glymorph: ") + c.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, HostileScriptRun, ::testing::ValuesIn(kHostileScripts),
+                         PrintedCaseName());
+
+}  // namespace
