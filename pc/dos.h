@@ -84,8 +84,6 @@ int DosReplaceWriteText(DosReplacement* replacement, const char* text);
 int DosReplaceCommit(DosReplacement* replacement);
 // Gives up: closes and removes the temporary file; the target stays.
 void DosReplaceCancel(DosReplacement* replacement);
-// Gives up but leaves the temporary file on the disk, as it is.
-void DosReplaceAbandon(DosReplacement* replacement);
 // Fault seam for tests: operation `n` (from 1) of every replacement from now
 // on fails as the system would have refused it; 0 for none. The machine's
 // reset clears it.

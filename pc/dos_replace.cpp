@@ -184,12 +184,6 @@ void DosReplaceCancel(DosReplacement* replacement) {
   DosDelete(replacement->temp_name.c_str());
 }
 
-void DosReplaceAbandon(DosReplacement* replacement) {
-  if (!replacement->file) return;
-  std::fclose(replacement->file);
-  replacement->file = nullptr;
-}
-
 void DosReplaceFailAt(int n) {
   g_fail_at = n;
 }

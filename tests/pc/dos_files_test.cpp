@@ -332,22 +332,16 @@ TEST_F(DosFilesTest, ReplacementKeepsTheOwnerForRootAndBreaksHardLinks) {
   EXPECT_EQ(st.st_gid, 23456u);
 }
 
-TEST_F(DosFilesTest, CancelledReplacementRemovesItsFileAbandonedOneKeepsIt) {
+TEST_F(DosFilesTest, CancelledReplacementRemovesItsFile) {
   std::ofstream("T.CMD") << "old";
-  DosReplacement cancelled, abandoned;
-  ASSERT_EQ(DosReplaceBegin(&cancelled, "T.CMD"), 1);
+  DosReplacement cancelled;
+  ASSERT_EQ(DosReplaceBegin(&cancelled, "T.CMD", "T."), 1);
   DosReplaceWriteText(&cancelled, "half");
   DosReplaceCancel(&cancelled);
   EXPECT_EQ(Names("."), std::vector<std::string>{"T.CMD"});
-  ASSERT_EQ(DosReplaceBegin(&abandoned, "T.CMD", "T."), 1);
-  DosReplaceAbandon(&abandoned);
-  std::vector<std::string> names = Names(".");
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            (std::set<std::string>{"T.CMD", abandoned.temp_name}));
-  EXPECT_EQ(Read(abandoned.temp_name), "");
   EXPECT_EQ(Read("T.CMD"), "old");
   // Nothing is left open to be ended twice.
-  EXPECT_EQ(DosReplaceCommit(&abandoned), 0);
+  EXPECT_EQ(DosReplaceCommit(&cancelled), 0);
 }
 
 TEST_F(DosFilesTest, ReplacementInAMissingDirectoryShowsWhereItWasTried) {
