@@ -15,7 +15,8 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for file in bin/glymorph bin/GLYMORPH.HLB share/glymorph/samples/DEMO.SYM \
+for file in bin/glymorph bin/GLYMORPH.HLB bin/glymorph-terminal.so bin/glymorph-window.so \
+  share/glymorph/samples/DEMO.SYM \
   share/man/man1/glymorph.1 share/applications/glymorph.desktop \
   share/icons/hicolor/scalable/apps/glymorph.svg share/doc/glymorph/README.md \
   share/doc/glymorph/FONT-LICENSE; do
