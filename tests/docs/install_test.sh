@@ -15,8 +15,12 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for file in bin/glymorph bin/GLYMORPH.HLB bin/glymorph-terminal.so bin/glymorph-window.so \
-  share/glymorph/samples/DEMO.SYM \
+for module in glymorph-terminal.so glymorph-window.so; do
+  if [[ -e $build/$module && ! -s $prefix/bin/$module ]]; then
+    fail "the presenter module $module is not installed beside the program"
+  fi
+done
+for file in bin/glymorph bin/GLYMORPH.HLB share/glymorph/samples/DEMO.SYM \
   share/man/man1/glymorph.1 share/applications/glymorph.desktop \
   share/icons/hicolor/scalable/apps/glymorph.svg share/doc/glymorph/README.md \
   share/doc/glymorph/FONT-LICENSE; do
