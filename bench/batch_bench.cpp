@@ -77,6 +77,19 @@ void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {
   }
 }
 
+// The floor of any run: a process that does nothing (true), beside which a
+// batch run's start is measured.
+void BM_True(benchmark::State& state) {
+  Setup();
+  for (auto _ : state) {
+    if (!SpawnProgram(g_dir, {}, "/bin/true")) {
+      state.SkipWithError("true failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_True)->Unit(benchmark::kMillisecond);
+
 void BM_ProgramWithNoWork(benchmark::State& state) {
   RunProgram(state, {"--version"});
 }

@@ -12,8 +12,8 @@
 
 extern char** environ;
 
-inline int SpawnProgram(const std::string& dir, std::vector<std::string> args) {
-  std::string program = GLY_PROGRAM;
+inline int SpawnProgram(const std::string& dir, std::vector<std::string> args,
+                        std::string program = GLY_PROGRAM) {
   std::vector<char*> argv;
   argv.push_back(program.data());
   for (std::string& a : args) argv.push_back(a.data());

@@ -52,3 +52,16 @@ const char* PlatformOptionsHelp();
 // Resets the machine for the options and attaches the presenter chosen;
 // 1 when it runs, else 0 with `error` set.
 int StartPlatform(const PlatformOptions& options, std::string& error);
+// 1 when a graphical display is there to open a window on (DISPLAY or
+// WAYLAND_DISPLAY is set).
+int WindowDisplayPresent();
+
+// The terminal and window presenters are modules of their own, loaded only
+// when one of them is started, so that a headless or batch run loads none
+// of their libraries (ncursesw, SDL2, chafa, glib, sixel). A program that
+// links a presenter in (the tests) uses it as it is.
+using PresenterMaker = Presenter* (*)(const PlatformOptions& options, std::string& error);
+// "terminal" or "window": the presenter's maker, linked in or loaded from
+// the module beside the program (glymorph-terminal.so, glymorph-window.so);
+// null with `error` set when it is missing or cannot be loaded.
+PresenterMaker FindPresenter(const std::string& name, std::string& error);

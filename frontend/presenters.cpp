@@ -7,12 +7,6 @@
 #include "frontend/frontend.h"
 #include "frontend/none/headless.h"
 #include "pc/dos.h"
-#ifdef GLY_HAVE_TERMINAL
-#include "frontend/terminal/terminal.h"
-#endif
-#if GLY_HAVE_WINDOW
-#include "frontend/window/window.h"
-#endif
 
 namespace {
 
@@ -20,11 +14,12 @@ std::unique_ptr<Presenter> g_presenter;
 bool g_exit_hook = false;
 
 int DisplayPresent() {
-#if GLY_HAVE_WINDOW
-  return WindowDisplayPresent();
-#else
-  return 0;
-#endif
+  return GLY_HAVE_WINDOW && WindowDisplayPresent();
+}
+
+Presenter* MakePresenter(const char* name, const PlatformOptions& options, std::string& error) {
+  PresenterMaker maker = FindPresenter(name, error);
+  return maker ? maker(options, error) : nullptr;
 }
 
 }  // namespace
@@ -50,13 +45,13 @@ int StartPlatform(const PlatformOptions& options, std::string& error) {
     presenter = MakeHeadlessPresenter(options, error);
   } else if (screen == "terminal") {
 #ifdef GLY_HAVE_TERMINAL
-    presenter = MakeTerminalPresenter(options, error);
+    presenter = MakePresenter("terminal", options, error);
 #else
     error = "this build has no terminal presenter (ncursesw was not found)";
 #endif
   } else {
 #if GLY_HAVE_WINDOW
-    presenter = MakeWindowPresenter(options, error);
+    presenter = MakePresenter("window", options, error);
 #else
     error = "this build has no window presenter (SDL2 was not found)";
 #endif

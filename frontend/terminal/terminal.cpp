@@ -887,3 +887,7 @@ Presenter* MakeTerminalPresenter(const PlatformOptions& options, std::string& er
   }
   return new TerminalPresenter(TermFlavourFromName(std::getenv("TERM")), graphics);
 }
+
+Presenter* GlyMakeTerminalPresenter(const PlatformOptions& options, std::string& error) {
+  return MakeTerminalPresenter(options, error);
+}

@@ -545,12 +545,6 @@ class WindowPresenter : public Presenter {
 
 }  // namespace
 
-int WindowDisplayPresent() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
 Presenter* MakeWindowPresenter(const PlatformOptions& options, std::string& error) {
   if (g_made) {
     error = "the window is already open";
@@ -591,4 +585,8 @@ Presenter* MakeWindowPresenter(const PlatformOptions& options, std::string& erro
   g_made = true;
   return new WindowPresenter(std::move(shared), std::move(window), std::move(thread),
                              options.window_dump);
+}
+
+Presenter* GlyMakeWindowPresenter(const PlatformOptions& options, std::string& error) {
+  return MakeWindowPresenter(options, error);
 }

@@ -6,8 +6,7 @@
 
 #include "frontend/frontend.h"
 
-// 1 when a graphical display is there to open a window on (DISPLAY or
-// WAYLAND_DISPLAY is set).
-int WindowDisplayPresent();
 // Opens the window. Null with `error` set when it cannot.
 Presenter* MakeWindowPresenter(const PlatformOptions& options, std::string& error);
+// The same, as the window module's entry (frontend/modules.cpp).
+extern "C" Presenter* GlyMakeWindowPresenter(const PlatformOptions& options, std::string& error);

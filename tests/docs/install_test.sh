@@ -15,6 +15,11 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+for module in glymorph-terminal.so glymorph-window.so; do
+  if [[ -e $build/$module && ! -s $prefix/bin/$module ]]; then
+    fail "the presenter module $module is not installed beside the program"
+  fi
+done
 for file in bin/glymorph bin/GLYMORPH.HLB share/glymorph/samples/DEMO.SYM \
   share/man/man1/glymorph.1 share/applications/glymorph.desktop \
   share/icons/hicolor/scalable/apps/glymorph.svg share/doc/glymorph/README.md \
