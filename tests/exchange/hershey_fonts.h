@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 constexpr char kHersheyFontDir[] = "/usr/share/hershey-fonts";
 
@@ -33,4 +36,21 @@ inline std::string ReadFont(const std::string& font) {
     return "";
   }
   return text.str();
+}
+
+// The paths of the 32 fonts, sorted; empty with `error` set when the folder
+// does not hold them all.
+inline std::vector<std::string> HersheyFontFiles(std::string& error) {
+  std::vector<std::string> files;
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(kHersheyFontDir, failed)) {
+    if (entry.path().extension() == ".jhf") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  if (files.size() != 32) {
+    error = std::string(kHersheyFontDir) + " holds " + std::to_string(files.size()) +
+            " .jhf fonts, not 32: install Debian's hershey-fonts-data";
+    files.clear();
+  }
+  return files;
 }

@@ -20,10 +20,9 @@
 #include "editor/planner.h"
 #include "exchange/exchange.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/hershey_fonts.h"
 
 namespace {
-
-const char kFontDir[] = "/usr/share/hershey-fonts";
 
 std::string ReadText(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
@@ -76,17 +75,8 @@ class PlannerFontsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     sets_ = new std::vector<PlannedSet>;
     error_ = new std::string;
-    std::vector<std::string> files;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(kFontDir, failed)) {
-      if (entry.path().extension() == ".jhf") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    if (files.size() != 32) {
-      *error_ = std::string(kFontDir) + " holds " + std::to_string(files.size()) +
-                " .jhf fonts, not 32: install Debian's hershey-fonts-data";
-      return;
-    }
+    std::vector<std::string> files = HersheyFontFiles(*error_);
+    if (files.empty()) return;
     g_planner_counts = {};
     for (const std::string& file : files) {
       std::string text = ReadText(file);

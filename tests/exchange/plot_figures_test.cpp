@@ -23,6 +23,7 @@
 
 #include "exchange/exchange.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/hershey_fonts.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -561,8 +562,6 @@ TEST(PlotFiguresTest, TheJsonOfAnEmptySet) {
 
 // --- Debian's Hershey fonts -------------------------------------------------------
 
-const char kFontDir[] = "/usr/share/hershey-fonts";
-
 struct FontSet {
   std::string name;  // "futural.jhf:1": the file and the first line
   SetFigures imported, optimized;
@@ -593,17 +592,8 @@ class FiguresOfFontsTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(error_->empty()) << *error_; }
 
   static void Load(std::vector<FontSet>& sets, std::string& error) {
-    std::vector<std::string> files;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(kFontDir, failed)) {
-      if (entry.path().extension() == ".jhf") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    if (files.size() != 32) {
-      error = std::string(kFontDir) + " holds " + std::to_string(files.size()) +
-              " .jhf fonts, not 32: install Debian's hershey-fonts-data";
-      return;
-    }
+    std::vector<std::string> files = HersheyFontFiles(error);
+    if (files.empty()) return;
     char pattern[] = "/tmp/gly_figures_XXXXXX";
     if (!mkdtemp(pattern)) {
       error = "no temporary directory";
@@ -611,6 +601,7 @@ class FiguresOfFontsTest : public ::testing::Test {
     }
     std::filesystem::path dir = pattern;
     // A copy of the program, away from any command file beside the build's.
+    std::error_code failed;
     std::filesystem::copy_file(GLY_PROGRAM, dir / "glymorph", failed);
     for (const std::string& file : files) {
       std::string text = ReadText(file);

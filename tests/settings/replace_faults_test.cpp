@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/settings/the_three_saves.h"
 
 namespace {
 
@@ -31,22 +32,6 @@ struct SaveCase {
   std::string (*create_message)(const std::string& dir);
   const char* rename_message;
 };
-
-int SaveSet(const std::string& dir) {
-  return SaveSymbolSet((dir + "/SET.SYM").c_str());
-}
-int StoreAll(const std::string& dir) {
-  std::snprintf(g_store_all.file_name, sizeof g_store_all.file_name, "%s/ALL.CMD", dir.c_str());
-  g_keyboard.hot_keys = 1;
-  StoreAllSettings();
-  return 1;
-}
-int SaveOneSetting(const std::string& dir) {
-  std::snprintf(g_default_command_file, sizeof g_default_command_file, "%s/GLYMORPH.CMD",
-                dir.c_str());
-  co1 = 3;
-  return SAVEINFILE(SettingIndex("co1"));
-}
 
 const SaveCase kSaves[] = {
     {"SaveSymbolSet", "SET.SYM", "", SaveSet, std::string("SYM\x41\x00\x04\x01\x01\x01\x03", 10),

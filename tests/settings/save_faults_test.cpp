@@ -22,6 +22,7 @@
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/settings/the_three_saves.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -36,22 +37,6 @@ struct Save {
   int (*save)(const std::string& dir);
   std::string old_text;
 };
-
-int SaveSet(const std::string& dir) {
-  return SaveSymbolSet((dir + "/SET.SYM").c_str());
-}
-int StoreAll(const std::string& dir) {
-  std::snprintf(g_store_all.file_name, sizeof g_store_all.file_name, "%s/ALL.CMD", dir.c_str());
-  g_keyboard.hot_keys = 1;
-  StoreAllSettings();
-  return 1;
-}
-int SaveOneSetting(const std::string& dir) {
-  std::snprintf(g_default_command_file, sizeof g_default_command_file, "%s/GLYMORPH.CMD",
-                dir.c_str());
-  co1 = 3;
-  return SAVEINFILE(SettingIndex("co1"));
-}
 
 // Shift-F4 copies the old file's lines: with enough of them its new file is
 // larger than the file-size limit below, which the test's own snapshots
