@@ -189,16 +189,22 @@ int MaxBandRows(int term_rows) {
 }
 
 GraphicsLayout LayOutGraphics(int term_cols, int term_rows, int text_rows, int cell_width,
-                              int cell_height) {
+                              int cell_height, int max_width, int max_height) {
   GraphicsLayout layout;
   CellShape(cell_width, cell_height);
   if (term_cols <= 0 || term_rows <= 1) return layout;
   term_cols = std::min(term_cols, kMaxTerminalCells);
   term_rows = std::min(term_rows, kMaxTerminalCells);
   int band = std::clamp(text_rows, 1, MaxBandRows(term_rows));
+  // A terminal that draws no larger picture than its limit gets a box of
+  // the cells the limit covers, still centred.
+  int room_cols = term_cols;
+  int room_rows = term_rows - band;
+  if (max_width > 0) room_cols = std::clamp(max_width / cell_width, 1, room_cols);
+  if (max_height > 0) room_rows = std::clamp(max_height / cell_height, 1, room_rows);
   int fit_cols = 0;
   int fit_rows = 0;
-  FitPicture(term_cols, term_rows - band, cell_width, cell_height, fit_cols, fit_rows);
+  FitPicture(room_cols, room_rows, cell_width, cell_height, fit_cols, fit_rows);
   int top = (term_rows - fit_rows - band) / 2;
   layout.picture.top = top;
   layout.picture.left = (term_cols - fit_cols) / 2;
@@ -317,6 +323,12 @@ std::string QueryBytes(bool cell_size) {
   return std::string(cell_size ? "\033[16t" : "") + "\033[c";
 }
 
+std::string SixelLimitQuery() {
+  // Item 2 (sixel geometry), action 4 (the largest allowed): unlike the
+  // current value it does not follow the window's size.
+  return "\033[?2;4;0S\033[c";
+}
+
 void TakeReplies(const std::string& bytes, TerminalReplies& replies, std::string& rest) {
   size_t n = bytes.size();
   size_t i = 0;
@@ -355,6 +367,13 @@ void TakeReplies(const std::string& bytes, TerminalReplies& replies, std::string
       for (size_t k = 1; k < params.size(); ++k) {
         if (params[k] == 4) replies.sixel = true;
       }
+    } else if (question && final == 'S' && params.size() == 4 && params[0] == 2 && params[1] == 0 &&
+               params[2] > 0 && params[3] > 0) {
+      replies.sixel_max_width = static_cast<int>(std::min<long>(params[2], kMaxPictureWidth));
+      replies.sixel_max_height = static_cast<int>(std::min<long>(params[3], kMaxPictureHeight));
+    } else if (question && final == 'S') {
+      // An answer that gives no size (an error status, another item): no
+      // limit is known, and it is no key.
     } else if (!question && final == 't' && params.size() == 3 && params[0] == 6 && params[1] > 0 &&
                params[2] > 0) {
       replies.cell_height = static_cast<int>(params[1]);
@@ -436,7 +455,8 @@ int BuildFrame(GraphicsForm form, const Picture& picture, const CellBox& box, in
   return 1;
 }
 
-std::string ClearPicture(ShownPicture& shown, int term_cols, int term_rows, bool drop_data) {
+std::string ClearPicture(ShownPicture& shown, int term_cols, int term_rows, bool drop_data,
+                         const std::string& blank_look) {
   std::string out;
   if (shown.form == GraphicsForm::Kitty && (shown.valid || shown.kitty_data)) {
     out += KittyDelete(drop_data);
@@ -448,7 +468,7 @@ std::string ClearPicture(ShownPicture& shown, int term_cols, int term_rows, bool
     int right = std::min(box.left + box.cols, term_cols);
     int bottom = std::min(box.top + box.rows, term_rows);
     if (right > left) {
-      out += "\033[0m";
+      out += blank_look;
       std::string blanks(static_cast<size_t>(right - left), ' ');
       for (int row = std::max(box.top, 0); row < bottom; ++row) {
         AppendCup(out, row, left);
@@ -463,6 +483,13 @@ std::string ClearPicture(ShownPicture& shown, int term_cols, int term_rows, bool
 void ForgetPicture(ShownPicture& shown) {
   shown.valid = false;
   shown.kitty_data = false;
+}
+
+const char* SmallTerminalNote(GraphicsForm form, int term_cols, int term_rows) {
+  if (form != GraphicsForm::Symbols) return nullptr;
+  if (term_cols >= kNoteCols && term_rows >= kNoteRows) return nullptr;
+  // Within the 80 columns of the band.
+  return "Pictures show better on a 160 x 50 terminal, or one with sixel or kitty graphics";
 }
 
 std::string CursorTo(int row, int col) {

@@ -82,9 +82,10 @@ struct GraphicsLayout {
 };
 // The band always has at least one row, so that the picture never reaches
 // the last line (a sixel image there would scroll the screen), and at most
-// MaxBandRows.
+// MaxBandRows. `max_width` x `max_height` (0: none) is the largest picture
+// the terminal draws, in pixels: the box is no larger than that.
 GraphicsLayout LayOutGraphics(int term_cols, int term_rows, int text_rows, int cell_width,
-                              int cell_height);
+                              int cell_height, int max_width = 0, int max_height = 0);
 int MaxBandRows(int term_rows);
 
 // Rescales colour numbers to width x height. Where several source pixels
@@ -112,11 +113,19 @@ struct TerminalReplies {
   bool sixel = false;
   int cell_width = 0;
   int cell_height = 0;
+  // The largest sixel image the terminal shows (xterm's XTSMGRAPHICS
+  // answer); 0 when it did not say. xterm shows nothing of a larger one.
+  int sixel_max_width = 0;
+  int sixel_max_height = 0;
 };
 // The bytes of the queries: the cell size only when asked for; the device
 // attributes always, which every terminal answers, so that their answer
 // ends the wait.
 std::string QueryBytes(bool cell_size);
+// The question for a sixel terminal: the largest image it shows, then the
+// device attributes again to end the wait. Only for a terminal that said
+// it has sixel, since another might take it for a scroll.
+std::string SixelLimitQuery();
 // Takes the answers out of what the terminal sent; whatever else came
 // (keys typed meanwhile) is left in `rest`, in order.
 void TakeReplies(const std::string& bytes, TerminalReplies& replies, std::string& rest);
@@ -158,9 +167,20 @@ int BuildFrame(GraphicsForm form, const Picture& picture, const CellBox& box, in
 // The bytes that take the shown picture off a terminal of term_cols x
 // term_rows: blanks written over its box (erasing does not remove sixel
 // pixels everywhere) and, for kitty, the deletion of its placement, and
-// with `drop_data` of its pixels too.
-std::string ClearPicture(ShownPicture& shown, int term_cols, int term_rows, bool drop_data);
+// with `drop_data` of its pixels too. The blanks are written in
+// `blank_look`, the SGR of an empty cell of the display, so that they do
+// not show the terminal's own background.
+std::string ClearPicture(ShownPicture& shown, int term_cols, int term_rows, bool drop_data,
+                         const std::string& blank_look);
 // The screen was cleared or taken by others: nothing is known to be shown.
 void ForgetPicture(ShownPicture& shown);
+// The note for a terminal too small for pictures drawn as symbols, shown
+// once in the band of the first graphics screen; nullptr when the form or
+// the terminal's size needs none.
+const char* SmallTerminalNote(GraphicsForm form, int term_cols, int term_rows);
+// The size from which symbols pictures need no note.
+constexpr int kNoteCols = 160;
+constexpr int kNoteRows = 50;
+
 // The cursor positioning of the encoders (rows and columns from 0).
 std::string CursorTo(int row, int col);

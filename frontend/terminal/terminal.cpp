@@ -331,6 +331,8 @@ struct GraphicsSetup {
   int colours = 16;    // of the symbol form
   int cell_width = 0;  // pixels of a cell; 0 when the terminal does not tell
   int cell_height = 0;
+  int sixel_max_width = 0;  // the largest sixel image shown; 0 when not told
+  int sixel_max_height = 0;
   std::string typed;  // bytes that came with the answers to the queries
 };
 
@@ -358,7 +360,9 @@ class TerminalPresenter : public Presenter {
         form_(graphics.form),
         symbol_colours_(graphics.colours),
         cell_width_(graphics.cell_width),
-        cell_height_(graphics.cell_height) {
+        cell_height_(graphics.cell_height),
+        sixel_max_width_(graphics.sixel_max_width),
+        sixel_max_height_(graphics.sixel_max_height) {
     decoder_.Feed(graphics.typed.data(), graphics.typed.size());
     for (int ch = 0; ch < 256; ++ch) {
       wchar_t u = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
@@ -381,7 +385,18 @@ class TerminalPresenter : public Presenter {
           if (pair != 0) init_pair(pair, Ansi(fg), Ansi(bg));
         }
       }
+      // An empty cell is the display's black, as ncurses paints pair 0,
+      // never the terminal's own background.
+      AppendCap(blank_look_, tigetstr(const_cast<char*>("sgr0")));
+      const char* setaf = tigetstr(const_cast<char*>("setaf"));
+      const char* setab = tigetstr(const_cast<char*>("setab"));
+      if (setaf && setaf != reinterpret_cast<const char*>(-1) && setab &&
+          setab != reinterpret_cast<const char*>(-1)) {
+        AppendCap(blank_look_, tiparm(setaf, COLOR_WHITE));
+        AppendCap(blank_look_, tiparm(setab, COLOR_BLACK));
+      }
     }
+    if (blank_look_.empty()) blank_look_ = "\033[0m";
   }
   ~TerminalPresenter() override { GiveBack(); }
 
@@ -428,7 +443,7 @@ class TerminalPresenter : public Presenter {
     Draw(false);
     {
       HoldSignals hold;
-      if (g_owned) SendBytes(ClearPicture(shown_, COLS, LINES, true));
+      if (g_owned) SendBytes(ClearPicture(shown_, COLS, LINES, true, blank_look_));
     }
     GiveBack();
   }
@@ -457,7 +472,7 @@ class TerminalPresenter : public Presenter {
         int rows = std::min<int>(size.ws_row, kMaxTerminalCells);
         int cols = std::min<int>(size.ws_col, kMaxTerminalCells);
         // What is left of the picture goes before the screen is redrawn.
-        SendBytes(ClearPicture(shown_, cols, rows, false));
+        SendBytes(ClearPicture(shown_, cols, rows, false, blank_look_));
         resizeterm(rows, cols);
         ReadCellSize(size);
       }
@@ -468,10 +483,14 @@ class TerminalPresenter : public Presenter {
     DrawScreen();
     if (!want_picture_ && (shown_.valid || shown_.kitty_data)) {
       // Leaving graphics: the picture goes, and every cell is written again.
-      SendBytes(ClearPicture(shown_, COLS, LINES, true));
+      SendBytes(ClearPicture(shown_, COLS, LINES, true, blank_look_));
       clearok(curscr, TRUE);
     } else if (want_picture_ && shown_.valid && !SameBox(shown_.box, layout_.picture)) {
-      SendBytes(ClearPicture(shown_, COLS, LINES, false));
+      // The blanks went past ncurses: it writes the rows they took again.
+      int top = std::max(shown_.box.top, 0);
+      int bottom = std::min(shown_.box.top + shown_.box.rows, LINES);
+      SendBytes(ClearPicture(shown_, COLS, LINES, false, blank_look_));
+      if (bottom > top) wredrawln(stdscr, top, bottom - top);
     }
     refresh();
     if (want_picture_) SendPicture(busy);
@@ -531,15 +550,33 @@ class TerminalPresenter : public Presenter {
       band_term_cols_ = cols;
       band_rows_ = 0;
     }
-    band_rows_ = std::max(band_rows_, std::min(count, MaxBandRows(rows)));
-    layout_ = LayOutGraphics(cols, rows, band_rows_, cell_width_, cell_height_);
-    int shown = std::min(count, layout_.band_rows);
+    // Pictures of symbols on a small terminal: once, the first graphics
+    // screen says how to get better ones, in the band's first row.
+    const char* note = SmallTerminalNote(form_, cols, rows);
+    if (note_ == Note::NotYet && note) note_ = Note::Showing;
+    if (note_ != Note::Showing) note = nullptr;
+    int note_rows = note ? 1 : 0;
+    band_rows_ = std::max(band_rows_, std::min(count + note_rows, MaxBandRows(rows)));
+    int max_width = form_ == GraphicsForm::Sixel ? sixel_max_width_ : 0;
+    int max_height = form_ == GraphicsForm::Sixel ? sixel_max_height_ : 0;
+    layout_ =
+        LayOutGraphics(cols, rows, band_rows_, cell_width_, cell_height_, max_width, max_height);
+    note_rows = std::min(note_rows, layout_.band_rows);
+    int shown = std::min(count, layout_.band_rows - note_rows);
     int first = count - shown;
     int shown_cols = view.cols < cols ? view.cols : cols;
     int left = (cols - shown_cols) / 2;
     bool have_look[256] = {};
     attr_t attrs[256];
     short pairs[256];
+    if (note_rows) {
+      attr_t note_attrs;
+      short note_pair;
+      LookOf(GraphicsTextLook(kNoteAttribute), note_attrs, note_pair);
+      attr_set(note_attrs, note_pair, nullptr);
+      mvaddnstr(layout_.band_top, left, note, shown_cols);
+      attr_set(A_NORMAL, 0, nullptr);
+    }
     for (int i = 0; i < shown; ++i) {
       int r = text_rows[first + i];
       for (int c = 0; c < shown_cols; ++c) {
@@ -553,7 +590,7 @@ class TerminalPresenter : public Presenter {
         wchar_t text[2] = {VisibleText(cell) ? glyphs_[ch] : L' ', 0};
         cchar_t out;
         setcchar(&out, text, attrs[attribute] & ~A_INVIS, pairs[attribute], nullptr);
-        mvadd_wch(layout_.band_top + i, left + c, &out);
+        mvadd_wch(layout_.band_top + note_rows + i, left + c, &out);
       }
     }
     want_picture_ = true;
@@ -577,6 +614,8 @@ class TerminalPresenter : public Presenter {
       return;
     }
     DisplayView view = GetDisplayView();
+    // The note goes with the first graphics screen, for good.
+    if (view.kind == DisplayKind::Text && note_ == Note::Showing) note_ = Note::Shown;
     if (view.kind == DisplayKind::Blank || view.rows <= 0 || view.cols <= 0) {
       SetCursor(0);
       return;
@@ -714,6 +753,10 @@ class TerminalPresenter : public Presenter {
   }
 
   static constexpr int kShadowRowsMax = 64;
+  static constexpr uint8_t kNoteAttribute = 0x0E;  // yellow, apart from the screen's own text
+  // The small-terminal note: not shown yet, on the first graphics screen,
+  // or shown and gone with it.
+  enum class Note { NotYet, Showing, Shown };
 
   KeyDecoder decoder_;
   std::deque<uint16_t> queued_;
@@ -723,6 +766,10 @@ class TerminalPresenter : public Presenter {
   int symbol_colours_;
   int cell_width_;
   int cell_height_;
+  int sixel_max_width_;
+  int sixel_max_height_;
+  std::string blank_look_;
+  Note note_ = Note::NotYet;
   bool want_picture_ = false;  // the screen drawn last is a graphics one
   GraphicsLayout layout_;
   ShownPicture shown_;
@@ -758,8 +805,7 @@ void SetProgModes() {
 
 // Asks the terminal what it can show, waiting at most kQueryWaitMs for the
 // answer: a terminal that does not answer costs that once.
-TerminalReplies QueryTerminal(bool cell_size, std::string& typed) {
-  std::string query = QueryBytes(cell_size);
+TerminalReplies QueryTerminal(const std::string& query, std::string& typed) {
   WriteAll(1, query.data(), query.size());
   std::string got;
   timespec start{};
@@ -802,12 +848,17 @@ GraphicsSetup SetUpGraphics(const PlatformOptions& options) {
   bool need_cell = setup.cell_width == 0 && (!chosen || asked == GraphicsForm::Sixel);
   bool need_attributes = !chosen && !traits.kitty;
   TerminalReplies replies;
-  if (need_cell || need_attributes) replies = QueryTerminal(need_cell, setup.typed);
+  if (need_cell || need_attributes) replies = QueryTerminal(QueryBytes(need_cell), setup.typed);
   if (setup.cell_width == 0 && replies.cell_width > 0) {
     setup.cell_width = replies.cell_width;
     setup.cell_height = replies.cell_height;
   }
   setup.form = ChooseGraphicsForm(options.graphics, traits, replies);
+  if (setup.form == GraphicsForm::Sixel) {
+    TerminalReplies limit = QueryTerminal(SixelLimitQuery(), setup.typed);
+    setup.sixel_max_width = limit.sixel_max_width;
+    setup.sixel_max_height = limit.sixel_max_height;
+  }
   return setup;
 }
 

@@ -166,6 +166,44 @@ TEST(GraphicsLayoutTest, PictureAndBandOnTerminalsOfEachShape) {
   }
 }
 
+// xterm shows nothing of a sixel image larger than its limit (1000 x 1000
+// unless configured): on a large xterm the box is what the limit covers,
+// centred, and the picture within it.
+TEST(GraphicsLayoutTest, ATerminalsPictureLimitMakesTheBoxSmaller) {
+  struct Case {
+    int term_cols, term_rows, cell_width, cell_height, max_width, max_height;
+    int top, left, cols, rows;
+  } cases[] = {
+      // 200 x 70 cells of 6 x 13 would be a picture of 1196 x 897.
+      {200, 70, 6, 13, 1000, 1000, 6, 17, 166, 57},
+      // The height decides.
+      {200, 70, 6, 13, 2000, 500, 15, 45, 110, 38},
+      // A limit the box is within already changes nothing.
+      {80, 25, 10, 20, 1000, 1000, 0, 8, 64, 24},
+      // No limit told.
+      {200, 70, 6, 13, 0, 0, 0, 0, 199, 69},
+      // A limit below one cell still leaves a cell.
+      {80, 25, 10, 20, 3, 3, 11, 39, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.term_cols << "x" << c.term_rows << " limit " << c.max_width
+                                    << "x" << c.max_height);
+    GraphicsLayout layout = LayOutGraphics(c.term_cols, c.term_rows, 1, c.cell_width, c.cell_height,
+                                           c.max_width, c.max_height);
+    EXPECT_EQ(layout.picture.top, c.top);
+    EXPECT_EQ(layout.picture.left, c.left);
+    EXPECT_EQ(layout.picture.cols, c.cols);
+    EXPECT_EQ(layout.picture.rows, c.rows);
+    EXPECT_EQ(layout.band_top, layout.picture.top + layout.picture.rows);
+    int width = 0, height = 0;
+    PicturePixels(layout.picture, width, height);
+    if (c.max_width > 0 && c.cols > 1) {
+      EXPECT_LE(width, c.max_width);
+      EXPECT_LE(height, c.max_height);
+    }
+  }
+}
+
 TEST(GraphicsLayoutTest, PicturePixelsAreFourToThreeInsideTheBox) {
   struct Case {
     int cols, rows, cell_width, cell_height, width, height;
@@ -477,7 +515,7 @@ TEST(KittyTest, PixelsAreSentOnlyWhenTheyChange) {
   EXPECT_NE(out.find("a=T"), std::string::npos);
 
   // Off the screen: the placement goes; the pixels too when leaving.
-  std::string clear = ClearPicture(shown, 100, 30, true);
+  std::string clear = ClearPicture(shown, 100, 30, true, "\033[0m");
   EXPECT_NE(clear.find("a=d,d=I"), std::string::npos);
   EXPECT_FALSE(shown.valid);
   ASSERT_EQ(BuildFrame(GraphicsForm::Kitty, p, moved, 256, shown, out, error), 1);
@@ -641,7 +679,7 @@ TEST(FramesTest, ClearingWritesBlanksOverTheBoxOnTheScreen) {
     shown.valid = true;
     shown.form = GraphicsForm::Sixel;
     shown.box = Box(0, 8, 64, 24);
-    std::string out = ClearPicture(shown, c.term_cols, c.term_rows, true);
+    std::string out = ClearPicture(shown, c.term_cols, c.term_rows, true, "\033[0;37;40m");
     EXPECT_FALSE(shown.valid);
     std::vector<std::string> lines;
     for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 1)) {
@@ -653,6 +691,13 @@ TEST(FramesTest, ClearingWritesBlanksOverTheBoxOnTheScreen) {
     ASSERT_EQ(lines.size(), static_cast<size_t>(c.rows)) << c.term_cols << "x" << c.term_rows;
     for (const std::string& line : lines) EXPECT_EQ(line, std::string(c.blanks, ' '));
     EXPECT_EQ(out.find("_G"), std::string::npos) << "no kitty image to delete";
+    // In the display's black, never the terminal's own background: the
+    // look comes before the first blank and nothing resets it after.
+    size_t look = out.find("\033[0;37;40m");
+    ASSERT_NE(look, std::string::npos);
+    EXPECT_LT(look, out.find(' '));
+    EXPECT_EQ(out.find("\033[0m"), std::string::npos);
+    EXPECT_EQ(out.find("\033[m"), std::string::npos);
   }
 }
 
@@ -687,6 +732,59 @@ TEST(TerminalRepliesTest, AnswersAreTakenOutOfTheKeys) {
   }
   EXPECT_EQ(QueryBytes(true), "\033[16t\033[c");
   EXPECT_EQ(QueryBytes(false), "\033[c");
+}
+
+// xterm's answer to the sixel question: CSI ? 2 ; status ; width ; height S.
+TEST(TerminalRepliesTest, TheLargestSixelImage) {
+  struct Case {
+    const char* bytes;
+    int width, height;
+    const char* rest;
+  } cases[] = {
+      {"\033[?2;0;1000;1000S\033[?63;4c", 1000, 1000, ""},
+      {"\033[?2;0;1000;910S", 1000, 910, ""},
+      // A failure or another item gives no size, and is no key either.
+      {"\033[?2;3;0S\033[?63;4c", 0, 0, ""},
+      {"\033[?1;0;1024S", 0, 0, ""},
+      {"\033[?2;0;1000S", 0, 0, ""},
+      // Taken at most at a screen's pixels.
+      {"\033[?2;0;99999;99999S", kMaxPictureWidth, kMaxPictureHeight, ""},
+      // Keys around it stay keys; a plain CSI S is no answer.
+      {"x\033[?2;0;800;480Sy\033[2S", 800, 480, "xy\033[2S"},
+  };
+  for (const Case& c : cases) {
+    TerminalReplies replies;
+    std::string rest;
+    TakeReplies(c.bytes, replies, rest);
+    std::string shown = c.bytes + 1;
+    EXPECT_EQ(replies.sixel_max_width, c.width) << shown;
+    EXPECT_EQ(replies.sixel_max_height, c.height) << shown;
+    EXPECT_EQ(rest, c.rest) << shown;
+  }
+  // The device attributes after it end the wait for the answer.
+  EXPECT_EQ(SixelLimitQuery(), "\033[?2;4;0S\033[c");
+}
+
+TEST(SmallTerminalNoteTest, OnlyForSymbolsOnASmallTerminal) {
+  struct Case {
+    GraphicsForm form;
+    int cols, rows;
+    bool note;
+  } cases[] = {
+      {GraphicsForm::Symbols, 80, 25, true},  {GraphicsForm::Symbols, 159, 60, true},
+      {GraphicsForm::Symbols, 200, 49, true}, {GraphicsForm::Symbols, kNoteCols, kNoteRows, false},
+      {GraphicsForm::Sixel, 80, 25, false},   {GraphicsForm::Kitty, 80, 25, false},
+      {GraphicsForm::Text, 80, 25, false},
+  };
+  for (const Case& c : cases) {
+    const char* note = SmallTerminalNote(c.form, c.cols, c.rows);
+    EXPECT_EQ(note != nullptr, c.note)
+        << GraphicsFormName(c.form) << " " << c.cols << "x" << c.rows;
+    if (!note) continue;
+    // One row of the band, and it names the size it asks for.
+    EXPECT_LE(std::strlen(note), 80u);
+    EXPECT_NE(std::strstr(note, "160 x 50"), nullptr) << note;
+  }
 }
 
 // The cell-size answer is the terminal's word: a terminal (or anything
