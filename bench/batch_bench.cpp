@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace {
 
 std::string g_dir;
+// The same sets in memory (tmpfs), where a sync waits for no disk: the
+// program's own time beside the disk's.
+std::string g_memory_dir;
 
 // A full set: each symbol is a zigzag cut into strokes of two points whose
 // ends meet, so that the joining pass has the most to do.
@@ -57,6 +61,15 @@ void WriteSeparateSet(const std::string& path) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The sets go with the benchmark's end: those in memory would stay in it.
+struct RemoveSets {
+  ~RemoveSets() {
+    std::error_code ignored;
+    if (!g_dir.empty()) std::filesystem::remove_all(g_dir, ignored);
+    if (!g_memory_dir.empty()) std::filesystem::remove_all(g_memory_dir, ignored);
+  }
+} g_remove_sets;
+
 void Setup() {
   if (!g_dir.empty()) return;
   char templ[] = "/tmp/gly-batch-bench-XXXXXX";
@@ -65,6 +78,11 @@ void Setup() {
   WriteFullSet(g_dir + "/FULL.SYM");
   WriteSeparateSet(g_dir + "/LINES.SYM");
   std::ofstream(g_dir + "/EMPTY.SYM", std::ios::binary) << "SYM";
+  char memory_templ[] = "/dev/shm/gly-batch-bench-XXXXXX";
+  if (mkdtemp(memory_templ)) {
+    g_memory_dir = memory_templ;
+    WriteFullSet(g_memory_dir + "/FULL.SYM");
+  }
 }
 
 void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {
@@ -104,6 +122,22 @@ void BM_BatchOfAFullSet(benchmark::State& state) {
   RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=o"});
 }
 BENCHMARK(BM_BatchOfAFullSet)->Unit(benchmark::kMillisecond);
+
+// In memory: what is left when the safe save's two syncs cost nothing.
+void BM_BatchOfAFullSetInMemory(benchmark::State& state) {
+  Setup();
+  if (g_memory_dir.empty()) {
+    state.SkipWithError("no /dev/shm");
+    return;
+  }
+  for (auto _ : state) {
+    if (!SpawnProgram(g_memory_dir, {"--screen=none", "FULL", "OUT", "/action=o"})) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_BatchOfAFullSetInMemory)->Unit(benchmark::kMillisecond);
 
 void BM_PlanBatchOfAFullSet(benchmark::State& state) {
   RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=p"});

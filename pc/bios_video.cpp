@@ -141,7 +141,7 @@ uint8_t* TextCell(const VideoModeInfo& m, int page, int row, int col) {
 
 void ClearModeMemory(const VideoModeInfo& m) {
   if (m.kind == ModeKind::Planar) {
-    std::memset(g_vmem.planes, 0, sizeof g_vmem.planes);
+    ZeroPages(g_vmem.planes, sizeof g_vmem.planes);
   } else if (IsText(m)) {
     uint8_t* base = SegmentBase(m.segment);
     for (uint32_t i = 0; i < m.clear_bytes; i += 2) {

@@ -3,6 +3,7 @@
 // includes this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/devices.h"
@@ -77,12 +78,15 @@ extern VideoState g_video;
 // Real-mode memory and the four EGA/VGA planes (video_memory.cpp).
 constexpr uint32_t kMemorySize = 1u << 20;
 constexpr uint32_t kPlaneSize = 0x10000;
-struct VideoMemory {
+struct alignas(4096) VideoMemory {
   uint8_t ram[kMemorySize];
   uint8_t planes[4][kPlaneSize];
 };
 extern VideoMemory g_vmem;
 void MemoryClear();
+// Zeroes `size` bytes, writing only the pages that are not zero already: a
+// page the run never touched costs no fault and no copy of its own.
+void ZeroPages(void* memory, size_t size);
 // The flat memory at seg:0000, for the adapters' own segments (B000h, B800h).
 inline uint8_t* SegmentBase(uint16_t seg) {
   return g_vmem.ram + (static_cast<uint32_t>(seg) << 4);

@@ -4,6 +4,11 @@
 // the CGA and colour text memory; B800:0000 is B000:8000 as on a Hercules
 // card). On EGA and VGA adapters A000h-AFFFh is not flat memory: every byte
 // access goes through the graphics controller into the four 64 KB planes.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "pc/video.h"
@@ -38,8 +43,39 @@ void WriteAt(uint32_t linear, uint8_t value) {
 
 }  // namespace
 
+void ZeroPages(void* memory, size_t size) {
+  constexpr size_t kPage = 4096;
+  auto* bytes = static_cast<unsigned char*>(memory);
+  for (size_t at = 0; at < size; at += kPage) {
+    size_t n = std::min(kPage, size - at);
+    unsigned char* page = bytes + at;
+    // Zero when its first byte is and every byte equals the next.
+    if (page[0] == 0 && (n == 1 || std::memcmp(page, page + 1, n - 1) == 0)) continue;
+    std::memset(page, 0, n);
+  }
+}
+
+// The memory is the program's own zero-filled pages: the kernel takes them
+// back and gives fresh zero pages only where the run touches them again, so
+// a reset costs neither a write nor a fault for each of its 320 pages (the
+// first reset of a run finds none of them touched). Where that is refused,
+// the pages are zeroed.
 void MemoryClear() {
-  std::memset(&g_vmem, 0, sizeof g_vmem);
+  auto* bytes = reinterpret_cast<unsigned char*>(&g_vmem);
+  long page = sysconf(_SC_PAGESIZE);
+  uintptr_t start = reinterpret_cast<uintptr_t>(bytes);
+  uintptr_t end = start + sizeof g_vmem;
+  if (page > 0) {
+    uintptr_t size = static_cast<uintptr_t>(page);
+    uintptr_t first = (start + size - 1) / size * size;
+    uintptr_t last = end / size * size;
+    if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
+      std::memset(bytes, 0, first - start);
+      std::memset(reinterpret_cast<void*>(last), 0, end - last);
+      return;
+    }
+  }
+  ZeroPages(&g_vmem, sizeof g_vmem);
 }
 
 uint8_t PeekB(uint16_t seg, uint16_t off) {

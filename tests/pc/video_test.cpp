@@ -3,12 +3,14 @@
 // decodes them, and the status and mode ports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/video.h"
 
 namespace {
 
@@ -80,6 +82,41 @@ TEST(VideoMemoryTest, ResetBlanksTextInAttributeSeven) {
   PcReset(Adapter::Vga);
   EXPECT_EQ(PeekW(0xB800, 0x0100), 0x0720);
   EXPECT_EQ(PeekB(0x7000, 0x0000), 0x00) << "reset clears all of memory";
+}
+
+// A reset gives the pages back rather than writing them: every byte must
+// still read 0 after it, on page edges and inside pages whose first byte is
+// 0; a mode set zeroes the planes, and a buffer with its bytes anywhere is
+// zeroed whole.
+TEST(VideoMemoryTest, ResetAndModeSetsLeaveNoByteBehind) {
+  PcReset(Adapter::Vga);
+  std::vector<uint8_t> fresh(g_vmem.ram, g_vmem.ram + kMemorySize);
+  const uint32_t linear[] = {0x00FFF, 0x01000, 0x01001, 0x7FFFF, 0x80000, 0x9FFFF, 0xEFFFF};
+  for (uint32_t at : linear) {
+    ASSERT_EQ(fresh[at], 0) << std::hex << at;
+    PokeB(static_cast<uint16_t>(at >> 4), static_cast<uint16_t>(at & 15), 0xA5);
+  }
+  for (uint32_t at = 0x20000; at < 0x30000; ++at) g_vmem.ram[at] = static_cast<uint8_t>(at);
+  PcReset(Adapter::Vga);
+  size_t differ = 0;
+  for (uint32_t at = 0; at < kMemorySize; ++at) differ += g_vmem.ram[at] != fresh[at];
+  EXPECT_EQ(differ, 0u) << "bytes that a reset did not bring back";
+
+  SetMode(0x12);
+  PokeB(0xA000, 0x0005, 0x5A);
+  PokeB(0xA000, 0xFFFF, 0x5A);
+  SetMode(0x12);
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_EQ(PlaneByte(p, 0x0005), 0) << "plane " << p;
+    EXPECT_EQ(PlaneByte(p, 0xFFFF), 0) << "plane " << p;
+  }
+
+  std::vector<uint8_t> buffer(3 * 4096 + 100, 0);
+  for (size_t at : {size_t{0}, size_t{4097}, size_t{2 * 4096 + 4095}, buffer.size() - 1}) {
+    buffer[at] = 7;
+  }
+  ZeroPages(buffer.data(), buffer.size());
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), static_cast<long>(buffer.size()));
 }
 
 TEST(VideoMemoryTest, A000IsPlanarOnlyOnEgaAndVga) {
