@@ -96,7 +96,9 @@ void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {
 }
 
 // The floor of any run: a process that does nothing (true), beside which a
-// batch run's start is measured.
+// batch run's start is measured. Every run here is timed by the clock, not
+// by this process's CPU time, which a spawned program hardly uses (else the
+// library runs thousands of times more of them than it needs).
 void BM_True(benchmark::State& state) {
   Setup();
   for (auto _ : state) {
@@ -106,22 +108,22 @@ void BM_True(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_True)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProgramWithNoWork(benchmark::State& state) {
   RunProgram(state, {"--version"});
 }
-BENCHMARK(BM_ProgramWithNoWork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramWithNoWork)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BatchOfAnEmptySet(benchmark::State& state) {
   RunProgram(state, {"--screen=none", "EMPTY", "OUT", "/action=o"});
 }
-BENCHMARK(BM_BatchOfAnEmptySet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchOfAnEmptySet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BatchOfAFullSet(benchmark::State& state) {
   RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=o"});
 }
-BENCHMARK(BM_BatchOfAFullSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchOfAFullSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // In memory: what is left when the safe save's two syncs cost nothing.
 void BM_BatchOfAFullSetInMemory(benchmark::State& state) {
@@ -137,16 +139,16 @@ void BM_BatchOfAFullSetInMemory(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_BatchOfAFullSetInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchOfAFullSetInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlanBatchOfAFullSet(benchmark::State& state) {
   RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=p"});
 }
-BENCHMARK(BM_PlanBatchOfAFullSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanBatchOfAFullSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlanBatchOfAFullSetOfSeparateLines(benchmark::State& state) {
   RunProgram(state, {"--screen=none", "LINES", "OUT", "/action=p"});
 }
-BENCHMARK(BM_PlanBatchOfAFullSetOfSeparateLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanBatchOfAFullSetOfSeparateLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

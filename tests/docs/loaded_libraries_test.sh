@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# A headless or batch run loads only the C and C++ runtimes, libpng and
-# zlib: the terminal's and the window's libraries (ncursesw, libsixel,
-# libchafa, glib, SDL2 and what it brings: X11, Wayland, PulseAudio) come
-# with their presenters' modules, which only those presenters load. The
-# loader's own report (LD_DEBUG=libs) says what a run maps; the terminal
-# module is then loaded for real, as a check that the report shows it.
+# A headless or batch run loads only the C runtime (and the C++ runtime when
+# it is not linked in), libpng and zlib: the terminal's and the window's
+# libraries (ncursesw, libsixel, libchafa, glib, SDL2 and what it brings:
+# X11, Wayland, PulseAudio) come with their presenters' modules, which only
+# those presenters load. The loader's own report (LD_DEBUG=libs) says what a
+# run maps; the terminal module is then loaded for real, as a check that the
+# report shows it.
 #
 # Usage: loaded_libraries_test.sh PATH_TO_GLYMORPH SAMPLES_DIR
 set -u
