@@ -17,13 +17,15 @@ pane_colours=${2:-}
 
 note="Pictures show better on a 160 x 50 terminal, or one with sixel or kitty graphics"
 
-# Fails when a cell of the pane shows the terminal's own background.
+# Fails when a cell of the pane shows the terminal's own background for 5 s
+# (a redraw may show it for a moment).
 expect_own_colours() {
-  local what=$1 report
-  sleep 0.3
-  if ! report=$(screen -e -N | "$pane_colours"); then
-    fail "$what: cells in the terminal's background: $report"
-  fi
+  local what=$1 report i
+  for ((i = 0; i < 25; ++i)); do
+    sleep 0.2
+    report=$(screen -e -N | "$pane_colours") && return 0
+  done
+  fail "$what: cells in the terminal's background: $report"
 }
 
 tm new-session -d -s gly -x 100 -y 30 \

@@ -94,15 +94,18 @@ wait_colour() {
   fail "$what ($n pixels of $colour, wanted $least; the window is in ${TMPDIR:-/tmp}/sixel_test-failed.png)"
 }
 
+# The terminal's background may show while the program redraws (after a
+# resize xterm fills the new cells with it): only what stays for 5 s fails.
 expect_no_ivory() {
-  sleep 0.5
-  take_cells || fail "no picture of the window"
-  local n
-  n=$(count_colour "$ivory")
-  if ((n > 0)); then
-    cp "$work/window.png" "${TMPDIR:-/tmp}/sixel_test-failed.png" 2>/dev/null
-    fail "$1: $n pixels show the terminal's background (${TMPDIR:-/tmp}/sixel_test-failed.png)"
-  fi
+  local i n=0
+  for ((i = 0; i < 25; ++i)); do
+    sleep 0.2
+    take_cells || continue
+    n=$(count_colour "$ivory")
+    ((n == 0)) && return 0
+  done
+  cp "$work/window.png" "${TMPDIR:-/tmp}/sixel_test-failed.png" 2>/dev/null
+  fail "$1: $n pixels show the terminal's background (${TMPDIR:-/tmp}/sixel_test-failed.png)"
 }
 
 key() { xdotool windowfocus --sync "$window" key "$@" 2>/dev/null || xdotool key --window "$window" "$@"; }
