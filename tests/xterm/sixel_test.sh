@@ -49,17 +49,23 @@ TERM=xterm LC_ALL=C.UTF-8 "$prog" DEMO.SYM 2>err.txt
 echo \$? >status
 sleep 60
 EOF
-xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-  -bg "$ivory" -fg black -geometry ${cols}x${rows}+0+0 -e bash "$work/run.sh" 2>"$work/xterm.log" &
-xterm_pid=$!
-
+# An xterm that could not open its window is started again, twice at most.
 window=""
-for ((i = 0; i < 100; ++i)); do
-  window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1)
+for attempt in 1 2 3; do
   [[ -n $window ]] && break
-  sleep 0.1
+  xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+    -bg "$ivory" -fg black -geometry ${cols}x${rows}+0+0 -e bash "$work/run.sh" \
+    2>"$work/xterm.log" &
+  xterm_pid=$!
+  for ((i = 0; i < 100; ++i)); do
+    window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    kill -0 "$xterm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
 done
-[[ -n $window ]] || fail "no xterm window: $(cat "$work/xterm.log")"
+[[ -n $window ]] ||
+  fail "no xterm window: $(cat "$work/xterm.log"); the X server said: $(cat "$work/xvfb.log")"
 
 # The cells of the window in $work/cells.png: the window's picture without
 # xterm's own border of 2 pixels, cut to whole cells.
