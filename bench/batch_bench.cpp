@@ -85,10 +85,15 @@ void Setup() {
   }
 }
 
-void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {
+void RunProgram(benchmark::State& state, const std::vector<std::string>& args,
+                const std::string* dir = &g_dir) {
   Setup();
+  if (dir->empty()) {
+    state.SkipWithError("no directory for the sets");
+    return;
+  }
   for (auto _ : state) {
-    if (!SpawnProgram(g_dir, args)) {
+    if (!SpawnProgram(*dir, args)) {
       state.SkipWithError("the program failed");
       break;
     }
@@ -127,17 +132,7 @@ BENCHMARK(BM_BatchOfAFullSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // In memory: what is left when the safe save's two syncs cost nothing.
 void BM_BatchOfAFullSetInMemory(benchmark::State& state) {
-  Setup();
-  if (g_memory_dir.empty()) {
-    state.SkipWithError("no /dev/shm");
-    return;
-  }
-  for (auto _ : state) {
-    if (!SpawnProgram(g_memory_dir, {"--screen=none", "FULL", "OUT", "/action=o"})) {
-      state.SkipWithError("the program failed");
-      break;
-    }
-  }
+  RunProgram(state, {"--screen=none", "FULL", "OUT", "/action=o"}, &g_memory_dir);
 }
 BENCHMARK(BM_BatchOfAFullSetInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -32,6 +32,23 @@ constexpr int kWindowCells = (kWindowBottom - kWindowTop + 1) * 80;
 // can still be shown when the heap is exhausted. Static storage cannot fail.
 alignas(std::max_align_t) uint8_t g_window_buffer[16 + kWindowCells * 2];
 
+// The whole text of a message; `args` is left for another use.
+std::string Formatted(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<size_t>(length) + 1);
+    va_copy(copy, args);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    va_end(copy);
+    text.resize(static_cast<size_t>(length));
+  }
+  return text;
+}
+
 // Cuts `text` to `limit` characters (nothing when the limit is below 0).
 void CutTo(char* text, int limit) {
   if (limit < 0) limit = 0;
@@ -127,11 +144,7 @@ int ERRMSG(const char* format, ...) {
   va_list args;
   va_start(args, format);
   if (g_messages.holding) {
-    int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    va_start(args, format);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    std::string text = Formatted(format, args);
     va_end(args);
     // The one before was only a warning: it is shown as it always was.
     if (!g_held.empty()) {
@@ -149,11 +162,7 @@ int ERRMSG(const char* format, ...) {
     va_copy(copy, args);
     std::vsnprintf(g_form.answer, sizeof g_form.answer, format, copy);
     va_end(copy);
-    int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    va_start(args, format);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    std::string text = Formatted(format, args);
     va_end(args);
     FATAL("%s", text.c_str());
   }
@@ -188,15 +197,7 @@ void FATAL(const char* format, ...) {
   if (format) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-      text.resize(static_cast<size_t>(length) + 1);
-      std::vsnprintf(text.data(), text.size(), format, args);
-      text.resize(static_cast<size_t>(length));
-    }
+    text = Formatted(format, args);
     va_end(args);
   }
   if (g_fatal_hook) g_fatal_hook(text.c_str());
