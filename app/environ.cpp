@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/file_names.h"
 #include "graphics/graphics.h"
+#include "names/file_names.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "settings/settings.h"

@@ -13,13 +13,14 @@
 #include <string>
 
 #include "app/environ.h"
-#include "app/file_names.h"
 #include "app/main_actions.h"
 #include "app/main_menu.h"
+#include "batch/batch.h"
 #include "editor/frame.h"
 #include "editor/view.h"
 #include "graphics/graphics.h"
 #include "help/help.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/glymorph.h"
-#include "exchange/exchange.h"
+#include "app/runs.h"
+#include "batch/batch.h"
 #include "frontend/frontend.h"
 #include "pc/dos.h"
 #include "pc/host.h"

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "app/environ.h"
-#include "app/file_names.h"
 #include "editor/optimize_all.h"
 #include "editor/optimizer.h"
 #include "editor/symbol_editor.h"
 #include "editor/view.h"
+#include "names/file_names.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "symset/symbol_set.h"

@@ -13,6 +13,7 @@
 
 #include "bench/spawn_program.h"
 #include "exchange/exchange.h"
+#include "glyph/symbol_text.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "symset/symbol_set.h"

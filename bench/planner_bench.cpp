@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/planner.h"
 #include "exchange/exchange.h"
-#include "symset/symbol_set.h"
+#include "glyph/pen_geometry.h"
+#include "glyph/pen_planner.h"
 
 namespace {
 
@@ -30,9 +30,10 @@ void PlanFont(benchmark::State& state, const GlyphSet& glyphs) {
   std::vector<SymbolRecord> planned;
   for (auto _ : state) {
     int lifts = 0;
+    PenPlanner planner;
     for (const Glyph& glyph : glyphs) {
-      PlanRecords(glyph.records.data(), static_cast<int>(glyph.records.size()), planned);
-      lifts += PenFiguresOf(planned.data(), static_cast<int>(planned.size())).lifts;
+      planner.Plan(glyph.records.data(), static_cast<int>(glyph.records.size()), planned);
+      lifts += PenPathOf(planned.data(), static_cast<int>(planned.size())).lifts;
     }
     benchmark::DoNotOptimize(lifts);
   }

@@ -1,11 +1,10 @@
-// Getting symbols in and out without a screen: the Hershey .jhf form and SVG
-// fonts read into glyphs and written from them; drawings of lines of text or
-// of a sheet of all symbols as SVG, HPGL and G-code; the plot figures of a
-// set; and the command-line runs that use them (--import, --export,
-// --stats, --plan).
+// Getting symbols in and out: the Hershey .jhf form and SVG fonts read into
+// glyphs and written from them; drawings of lines of text or of a sheet of
+// all symbols as SVG, HPGL and G-code; and the plot figures of a set. A
+// library of its own over glyph/, which another program can link.
 //
-// Readers and writers work on a GlyphSet (symset/symbol_set.h), apart from
-// the set in memory, so that a failed import changes nothing. Each returns 1,
+// Readers and writers work on a GlyphSet (glyph/glyph.h), apart from any
+// set in memory, so that a failed import changes nothing. Each returns 1,
 // or 0 with `error` naming the place (the file name given, a line or a
 // glyph) and the reason; after 0 its output must not be used.
 #pragma once
@@ -13,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "symset/symbol_set.h"
+#include "glyph/glyph.h"
 
 // --- Hershey .jhf -------------------------------------------------------------
 
@@ -104,29 +103,3 @@ SetFigures FiguresOfSet(const GlyphSet& glyphs);
 // both sets side by side ("before" and "after").
 std::string FiguresTable(const SetFigures& figures, const SetFigures* after);
 std::string FiguresJson(const SetFigures& figures, const SetFigures* after);
-
-// --- the runs of the command line -------------------------------------------------
-
-struct ExchangeRun {
-  std::string import_file;    // --import=FILE
-  int first_line = 1;         // --first=N
-  std::string export_format;  // --export=FORMAT: jhf, svgfont, svg, hpgl, gcode, txt
-  std::string stats;          // --stats: "table" or "json"; empty: none
-  bool plan = false;          // --plan[=LIFT_COST]
-  double lift_cost = -1;      // --plan=LIFT_COST; below 0: the fewest lifts first
-  PlotOptions plot;
-  std::vector<std::string> names;  // the set names of the command line
-};
-// Which of the options that only some runs take were given, so that one
-// given without its run is refused.
-struct ExchangeOptionsGiven {
-  bool first = false, text = false, height = false, travel_layer = false;
-  bool gcode = false;  // --pen-up, --pen-down, --feed or --dwell
-  bool Any() const { return first || text || height || travel_layer || gcode; }
-};
-// 1 when the options ask for one of these runs.
-bool IsExchangeRun(const ExchangeRun& run);
-// Runs it and ends the process: 0 when done; 1 with a message on standard
-// error for a bad file; 2 for a bad command line (an option without its run
-// too).
-[[noreturn]] void RunExchange(const ExchangeRun& run, const ExchangeOptionsGiven& given);

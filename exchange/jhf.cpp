@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exchange/exchange.h"
-#include "symset/symbol_set.h"
+#include "glyph/glyph.h"
 
 namespace {
 

@@ -2,16 +2,14 @@
 // length, pen-up travel and the least lifts the same segments could be drawn
 // with, and the table and JSON forms that --stats writes.
 //
-// How a symbol is plotted, as these figures count it: the pen starts up at
-// the symbol's origin (0, 0), and a lift is each time it is lowered to begin
-// a stroke, so that lifts and least lifts count the same thing. A move
-// (OP_MOVE) raises the pen; every other op-code draws, as the optimizer and
-// the drawings take them. A first record that draws begins a line at the
+// The pen's path, its segments and their least lifts are counted as the pen
+// planner counts them (glyph/pen_geometry.h): a lift is each time the pen is
+// lowered to begin a stroke, so that lifts and least lifts count the same
+// thing, and every op-code but a move draws, as the optimizer and the
+// drawings take them. A first record that draws begins a line at the
 // origin, as the drawings and the .jhf writer have it: a lift with no travel
 // (the optimizer takes that point for its stroke's start instead, and drops
-// the line). A run of consecutive moves is one lift whose travel goes through
-// each of its points; moves at the end, with nothing drawn after them, are
-// neither a lift nor travel, as a plotter has no reason to make them.
+// the line).
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -22,21 +20,9 @@
 #include <vector>
 
 #include "exchange/exchange.h"
+#include "glyph/pen_geometry.h"
 
 namespace {
-
-struct Point {
-  int x, y;
-  bool operator==(const Point&) const = default;
-};
-
-struct Segment {
-  Point from, to;
-};
-
-double Distance(Point a, Point b) {
-  return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
-}
 
 // Summed shortest first, so that the same segments in another order or
 // direction (the optimizer's output) give exactly the same length.
@@ -45,56 +31,6 @@ double SummedLength(std::vector<double>& lengths) {
   double sum = 0;
   for (double length : lengths) sum += length;
   return sum;
-}
-
-int Root(std::vector<int>& parent, int k) {
-  while (parent[k] != k) {
-    parent[k] = parent[parent[k]];
-    k = parent[k];
-  }
-  return k;
-}
-
-// The drawn segments as an undirected multigraph: the points are its
-// vertices, and segments meet only where they share an end point (the two
-// strokes of an X or of a T whose bar is not split at the stem are two
-// pieces). A zero-length segment is a loop at its point: a dot, a piece of
-// its own that needs the pen down once. Each connected piece takes
-// max(1, odd-degree vertices / 2) trails.
-int LeastLifts(const std::vector<Segment>& segments) {
-  std::vector<Point> points;
-  auto index_of = [&points](Point p) {
-    auto found = std::find(points.begin(), points.end(), p);
-    if (found != points.end()) return static_cast<int>(found - points.begin());
-    points.push_back(p);
-    return static_cast<int>(points.size() - 1);
-  };
-  std::vector<int> ends;
-  for (const Segment& segment : segments) {
-    ends.push_back(index_of(segment.from));
-    ends.push_back(index_of(segment.to));
-  }
-  std::vector<int> degree(points.size(), 0);
-  std::vector<int> parent(points.size());
-  for (size_t k = 0; k < parent.size(); ++k) parent[k] = static_cast<int>(k);
-  for (size_t k = 0; k + 1 < ends.size(); k += 2) {
-    ++degree[ends[k]];
-    ++degree[ends[k + 1]];  // a loop adds two to its point
-    parent[Root(parent, ends[k])] = Root(parent, ends[k + 1]);
-  }
-  // Every point is the end of a segment, so every root is a piece.
-  std::vector<int> odd(points.size(), 0);
-  std::vector<bool> piece(points.size(), false);
-  for (size_t k = 0; k < points.size(); ++k) {
-    int root = Root(parent, static_cast<int>(k));
-    piece[root] = true;
-    if (degree[k] % 2 != 0) ++odd[root];
-  }
-  int least = 0;
-  for (size_t k = 0; k < points.size(); ++k) {
-    if (piece[k]) least += std::max(1, odd[k] / 2);
-  }
-  return least;
 }
 
 void Add(PlotFigures& total, const PlotFigures& part) {
@@ -235,32 +171,18 @@ std::string SetJson(const SetFigures& figures) {
 }  // namespace
 
 PlotFigures FiguresOf(const Glyph& glyph) {
+  const SymbolRecord* records = glyph.records.data();
+  int count = static_cast<int>(glyph.records.size());
   PlotFigures figures;
-  figures.records = static_cast<int>(glyph.records.size());
-  std::vector<Segment> segments;
+  figures.records = count;
+  PenPath path = PenPathOf(records, count);
+  figures.lifts = path.lifts;
+  figures.pen_up = path.travel;
+  std::vector<PenSegment> segments = DrawnSegments(records, count);
   std::vector<double> drawn;
-  Point pen{0, 0};
-  double run_travel = 0;  // of the moves since the last draw
-  bool pen_up = true;
-  for (const SymbolRecord& record : glyph.records) {
-    Point to{record.x, record.y};
-    if (record.op == OP_MOVE) {
-      run_travel += Distance(pen, to);
-      pen_up = true;
-    } else {
-      if (pen_up) {
-        ++figures.lifts;
-        figures.pen_up += run_travel;
-        run_travel = 0;
-        pen_up = false;
-      }
-      drawn.push_back(Distance(pen, to));
-      segments.push_back({pen, to});
-    }
-    pen = to;
-  }
+  for (const PenSegment& segment : segments) drawn.push_back(Distance(segment.from, segment.to));
   figures.pen_down = SummedLength(drawn);
-  figures.min_lifts = LeastLifts(segments);
+  figures.min_lifts = LeastLifts(PenGraphOf(segments));
   return figures;
 }
 

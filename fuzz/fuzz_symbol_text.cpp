@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
 
 namespace fuzz {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/file_names.h"
 #include "help/help.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"

@@ -25,6 +25,13 @@ std::string DosHostPath(const char* name);
 
 // fopen on the mapped name; modes as fopen's ("rb", "wb", "r", "w", "a"...).
 FILE* DosOpen(const char* name, const char* mode);
+// The read service (21h/3Fh) on an open file: the bytes read into `buffer`
+// (fewer at the end of the file, 0 there), or -1 when the read failed.
+long DosRead(FILE* file, void* buffer, size_t size);
+// Fault seam for tests: read number `n` (from 0) after this call gives
+// `result` instead of reading, as a failing read service would; n below 0
+// for none. The machine's reset clears it.
+void DosReadFailAt(int n, long result);
 // 1 when `name` could be created or replaced as a file: it names a file
 // (not a directory), and an existing one may be written.
 int DosCanCreate(const char* name);

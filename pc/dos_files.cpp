@@ -254,6 +254,28 @@ FILE* DosCreateTemp(const char* dir, std::string& name, const char* prefix) {
   return file;
 }
 
+namespace {
+
+// The read seam: which read fails, and how.
+int g_read_fail_at = -1;
+long g_read_fail_result = 0;
+int g_reads = 0;
+
+}  // namespace
+
+long DosRead(FILE* file, void* buffer, size_t size) {
+  if (g_read_fail_at >= 0 && g_reads++ == g_read_fail_at) return g_read_fail_result;
+  size_t got = std::fread(buffer, 1, size, file);
+  if (got < size && std::ferror(file)) return -1;
+  return static_cast<long>(got);
+}
+
+void DosReadFailAt(int n, long result) {
+  g_read_fail_at = n;
+  g_read_fail_result = result;
+  g_reads = 0;
+}
+
 int DosIsPlainFile(FILE* file) {
   struct stat st;
   return file && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);

@@ -124,6 +124,7 @@ void PcReset(Adapter adapter) {
   SpeakerReset();
   HeapReset();
   DosReplaceReset();
+  DosReadFailAt(-1, 0);
 }
 
 Adapter PcAdapter() {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/file_names.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "settings/settings.h"
 #include "ui/ui.h"

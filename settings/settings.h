@@ -57,15 +57,6 @@ int ParseSettingItem(const char* text, int last);
 // stored, 0 after a reported error.
 int READVAR(int index, const char* value);
 
-// Batch mode: runs the batch action on the loaded input set, writes the
-// output set and ends the program (through FATAL, also after any error).
-[[noreturn]] void RunBatch();
-// What a batch run tells on standard error once its output is written (the
-// --batch-stats option): nothing, or the plot figures of the set before and
-// after, as a table or as JSON.
-enum BatchFigures : int16_t { BATCH_FIGURES_NONE, BATCH_FIGURES_TABLE, BATCH_FIGURES_JSON };
-extern BatchFigures g_batch_figures;
-
 // --- storing settings: all of them (F4, StoreAll) or one (Shift-F4) ---------
 
 // The default command file, which Shift-F4 rewrites in place. Start-up

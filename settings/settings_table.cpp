@@ -2,8 +2,8 @@
 // variables they set, the variables that live here, and their defaults.
 #include <cstring>
 
-#include "app/file_names.h"
 #include "graphics/graphics.h"
+#include "names/file_names.h"
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/file_names.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"

@@ -5,17 +5,13 @@
 // once (COPYSYM).
 #include <cstring>
 
-#include "app/file_names.h"
+#include "glyph/sym_file.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
 #include "ui/ui.h"
 
 namespace {
-
-long ReadSetBytes(FILE* file, void* buffer, size_t size) {
-  SymbolFileReader read = g_symbol_file_read ? g_symbol_file_read : ReadSymbolFile;
-  return read(file, buffer, size);
-}
 
 int16_t CloseAndReport(FILE* file, const char* text) {
   std::fclose(file);
@@ -35,6 +31,15 @@ void TakeHeader(int to, int8_t left, int8_t right, int8_t count) {
   slot.records = nullptr;
 }
 
+// Xtract tells the faults of a read in numbers of its own.
+const char* ExtractFaultText(const SymReader& reader, bool in_header) {
+  if (reader.got() == -1) return "Error on reading file";
+  if (in_header) return "Unknown read error #3";
+  if (reader.got() > 0) return "Too few records read";
+  if (reader.got() == 0) return "End of file";
+  return "Unknown read error #4";
+}
+
 }  // namespace
 
 int16_t EXTRACT(const char* set_name, int from, int to) {
@@ -45,50 +50,41 @@ int16_t EXTRACT(const char* set_name, int from, int to) {
     ERRMSG("Unable to open %s", full);
     return -1;
   }
-  char signature[3];
-  long got = ReadSetBytes(file, signature, sizeof signature);
-  if (got != 3 || std::memcmp(signature, "SYM", 3) != 0) {
+  SymReader reader([file](void* buffer, size_t size) { return DosRead(file, buffer, size); });
+  if (!reader.ReadSignature()) {
     std::fclose(file);
     ERRMSG("%s is not a valid symbol file", set_name);
     return -1;
   }
   for (;;) {
-    uint8_t header[4];
-    got = ReadSetBytes(file, header, sizeof header);
-    if (got == 0) return CloseAndReport(file, "Symbol not found");
-    if (got == -1) return CloseAndReport(file, "Error on reading file");
-    if (got != 4) return CloseAndReport(file, "Unknown read error #3");
-
-    int count = static_cast<int8_t>(header[3]);
-    // A count byte of 128 or more cannot be sized, so nothing after it can
-    // be trusted: reported as the loader reports it.
-    if (count < 0) {
-      std::fclose(file);
-      ERRMSG("Bad symbol:  ASCII=%d  Records=%d", static_cast<int8_t>(header[0]), count);
-      return 0;
+    SymEntry entry;
+    int header = reader.ReadHeader(entry);
+    if (header == 0) return CloseAndReport(file, "Symbol not found");
+    if (header < 0 && reader.fault() == SYM_BAD_COUNT) {
+      // A count that cannot be sized: nothing after it can be trusted.
+      return CloseAndReport(file, SymBadSymbolText(entry).c_str());
     }
-    bool match = header[0] == from;
+    if (header < 0) return CloseAndReport(file, ExtractFaultText(reader, true));
+
+    bool match = (entry.code & 0xFF) == from;
     if (match) {
-      TakeHeader(to, static_cast<int8_t>(header[1]), static_cast<int8_t>(header[2]),
-                 static_cast<int8_t>(count));
+      TakeHeader(to, static_cast<int8_t>(entry.left), static_cast<int8_t>(entry.right),
+                 static_cast<int8_t>(entry.count));
     }
     SymbolRecord* records = nullptr;
-    if (count > 0) {
-      size_t size = sizeof(SymbolRecord) * static_cast<size_t>(count);
+    if (entry.count > 0) {
+      size_t size = sizeof(SymbolRecord) * static_cast<size_t>(entry.count);
       records = static_cast<SymbolRecord*>(HeapAlloc(size));
       if (!records) {
         std::fclose(file);
         NOMEM("EXTRACT");
         return 0;
       }
-      got = ReadSetBytes(file, records, size);
-      if (got != static_cast<long>(size)) {
+      if (!reader.ReadRecords(entry)) {
         HeapFree(records);
-        if (got > 0) return CloseAndReport(file, "Too few records read");
-        if (got == 0) return CloseAndReport(file, "End of file");
-        if (got == -1) return CloseAndReport(file, "Error on reading file");
-        return CloseAndReport(file, "Unknown read error #4");
+        return CloseAndReport(file, ExtractFaultText(reader, false));
       }
+      std::memcpy(records, entry.records.data(), size);
     }
     if (match) {
       std::fclose(file);

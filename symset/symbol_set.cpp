@@ -1,7 +1,7 @@
 // The symbol set in memory and its .SYM file: clearing and deleting slots,
-// OPENSYM (signature "SYM", then entries of code, left, right, n and n
-// three-byte records, to the end of the file), SaveSymbolSet and
-// SymbolExtent.
+// OPENSYM and SaveSymbolSet (the bytes read and written by glyph/sym_file.h,
+// the slots, the heap and the messages here), the set as glyphs and back,
+// and SymbolExtent.
 //
 // A set is saved through the machine's safe replacement of a file, so that a
 // failed save never costs the old file.
@@ -9,26 +9,14 @@
 
 #include <cstring>
 
-#include "app/file_names.h"
+#include "glyph/sym_file.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "ui/ui.h"
 
 SymbolSet g_symbols;
 
-long ReadSymbolFile(FILE* file, void* buffer, size_t size) {
-  size_t got = std::fread(buffer, 1, size, file);
-  if (got < size && std::ferror(file)) return -1;
-  return static_cast<long>(got);
-}
-
-SymbolFileReader g_symbol_file_read = ReadSymbolFile;
-
 namespace {
-
-long ReadBytes(FILE* file, void* buffer, size_t size) {
-  SymbolFileReader read = g_symbol_file_read ? g_symbol_file_read : ReadSymbolFile;
-  return read(file, buffer, size);
-}
 
 bool IsSymbolCode(int code) {
   return code >= kFirstSymbol && code <= kLastSymbol;
@@ -51,18 +39,9 @@ void MarkSaved() {
 }  // namespace
 
 std::string SymbolSetBytes() {
-  std::string bytes = "SYM";
-  for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
-    const SymbolSlot& slot = g_symbols.slots[code];
-    if (!slot.records) continue;
-    // The count field is 0..127 in every defined slot; a negative one would
-    // make an entry no reader can take, so it is written as none.
-    int count = slot.count > 0 ? slot.count : 0;
-    const char header[4] = {static_cast<char>(slot.code), static_cast<char>(slot.left),
-                            static_cast<char>(slot.right), static_cast<char>(count)};
-    bytes.append(header, sizeof header);
-    bytes.append(reinterpret_cast<const char*>(slot.records), sizeof(SymbolRecord) * count);
-  }
+  // Every slot's fields are bytes already: nothing can be refused.
+  std::string bytes, error;
+  WriteSym(GlyphsOfSymbolSet(), bytes, error);
   return bytes;
 }
 
@@ -95,93 +74,60 @@ int16_t OPENSYM(const char* name) {
     ERRMSG("Unable to open %s", full);
     return -1;
   }
-  char signature[3];
-  if (ReadBytes(file, signature, sizeof signature) != 3 || std::memcmp(signature, "SYM", 3) != 0) {
+  SymReader reader([file](void* buffer, size_t size) { return DosRead(file, buffer, size); });
+  if (!reader.ReadSignature()) {
     std::fclose(file);
     ERRMSG("%s is not a valid symbol file", name);
     return -1;
   }
   for (;;) {
-    uint8_t header[4];
-    long got = ReadBytes(file, header, sizeof header);
-    if (got == 0) {
+    SymEntry entry;
+    int header = reader.ReadHeader(entry);
+    if (header == 0) {
       std::fclose(file);
       MarkSaved();
       return 1;
     }
-    if (got == -1) return EndLoad(file, "Error on reading file", 0);
-    if (got != 4) return EndLoad(file, "Unknown read error #1", 0);
+    if (header < 0) return EndLoad(file, SymFaultText(reader.fault(), entry).c_str(), 0);
 
-    int code = static_cast<int8_t>(header[0]);
-    int count = static_cast<int8_t>(header[3]);
-    // A count byte of 128 or more lies outside the format: its records
-    // cannot be sized, so nothing after it can be trusted either.
-    if (count < 0) {
-      std::fclose(file);
-      ERRMSG("Bad symbol:  ASCII=%d  Records=%d", code, count);
-      return 0;
-    }
+    int code = entry.code;
     bool valid = IsSymbolCode(code);
     if (valid) {
       SymbolSlot& slot = g_symbols.slots[code];
       slot.code = static_cast<uint8_t>(code);
-      slot.left = static_cast<int8_t>(header[1]);
-      slot.right = static_cast<int8_t>(header[2]);
-      slot.count = static_cast<int8_t>(count);
+      slot.left = static_cast<int8_t>(entry.left);
+      slot.right = static_cast<int8_t>(entry.right);
+      slot.count = static_cast<int8_t>(entry.count);
       if (slot.records) {
         HeapFree(slot.records);
         slot.records = nullptr;
         ERRMSG("OPENSYM - freeing pointer");
       }
     }
-
-    if (count == 0) {
-      if (!valid) {
-        ERRMSG("Bad symbol:  ASCII=%d  Records=%d", code, count);
-        continue;
-      }
-      // Room for one record, so that having records means being defined.
-      auto* one = static_cast<SymbolRecord*>(HeapAlloc(sizeof(SymbolRecord)));
-      if (!one) {
-        std::fclose(file);
-        NOMEM("OPENSYM");
-        return 0;
-      }
-      g_symbols.slots[code].records = one;
+    if (entry.count == 0 && !valid) {
+      ERRMSG("%s", SymBadSymbolText(entry).c_str());
       continue;
     }
-
-    size_t size = sizeof(SymbolRecord) * count;
+    // Room for one record at least, so that having records means being
+    // defined; taken before the records are read, as the load always did.
+    size_t size = sizeof(SymbolRecord) * (entry.count > 0 ? entry.count : 1);
     auto* records = static_cast<SymbolRecord*>(HeapAlloc(size));
     if (!records) {
       std::fclose(file);
       NOMEM("OPENSYM");
       return 0;
     }
-    got = ReadBytes(file, records, size);
-    if (got != static_cast<long>(size)) {
+    if (!reader.ReadRecords(entry)) {
       HeapFree(records);
-      const char* text = "Unknown read error #2";
-      if (got > 0 && got < static_cast<long>(size)) {
-        text = "Too few records read";
-      } else if (got == 0) {
-        text = "End of file";
-      } else if (got == -1) {
-        text = "Error on reading file";
-      }
-      return EndLoad(file, text, 0);
+      return EndLoad(file, SymFaultText(reader.fault(), entry).c_str(), 0);
     }
-    for (int k = 0; k < count; ++k) {
-      if (records[k].op != OP_DRAW && records[k].op != OP_MOVE) {
-        ERRMSG("Bad op-code on reading symbol %d", code);
-        break;
-      }
-    }
+    if (SymFirstBadOp(entry) >= 0) ERRMSG("%s", SymBadOpText(entry).c_str());
     if (!valid) {
       HeapFree(records);
-      ERRMSG("Bad symbol:  ASCII=%d  Records=%d", code, count);
+      ERRMSG("%s", SymBadSymbolText(entry).c_str());
       continue;
     }
+    if (entry.count > 0) std::memcpy(records, entry.records.data(), size);
     g_symbols.slots[code].records = records;
   }
 }
@@ -205,6 +151,44 @@ int SaveSymbolSet(const char* name) {
     return 0;
   }
   MarkSaved();
+  return 1;
+}
+
+GlyphSet GlyphsOfSymbolSet() {
+  GlyphSet glyphs;
+  for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
+    const SymbolSlot& slot = g_symbols.slots[code];
+    if (!slot.records) continue;
+    Glyph glyph;
+    glyph.code = code;
+    glyph.left = slot.left;
+    glyph.right = slot.right;
+    if (slot.count > 0) glyph.records.assign(slot.records, slot.records + slot.count);
+    glyphs.push_back(glyph);
+  }
+  return glyphs;
+}
+
+int SymbolSetOfGlyphs(const GlyphSet& glyphs) {
+  DeleteAllSymbols();
+  for (const Glyph& glyph : glyphs) {
+    if (glyph.code < kFirstSymbol || glyph.code > kLastSymbol) continue;
+    size_t count = glyph.records.size() < kMaxRecords ? glyph.records.size() : kMaxRecords;
+    // Room for one record at least: having records means being defined.
+    size_t room = count > 0 ? count : 1;
+    auto* records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
+    if (!records) {
+      DeleteAllSymbols();
+      return NOMEM("SymbolSetOfGlyphs");
+    }
+    if (count > 0) std::memcpy(records, glyph.records.data(), count * sizeof(SymbolRecord));
+    SymbolSlot& slot = g_symbols.slots[glyph.code];
+    slot.code = static_cast<uint8_t>(glyph.code);
+    slot.left = static_cast<int8_t>(glyph.left);
+    slot.right = static_cast<int8_t>(glyph.right);
+    slot.count = static_cast<int8_t>(count);
+    slot.records = records;
+  }
   return 1;
 }
 

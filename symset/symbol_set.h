@@ -1,24 +1,14 @@
-// The symbol set held in memory, its slots and stroke records, the .SYM file
-// reader and writer, and the box a symbol is drawn in when enlarged.
+// The symbol set held in memory: its slots, the loading and saving of its
+// .SYM file (whose bytes glyph/sym_file.h reads and writes), Xtract and
+// Copy, the set as glyphs and back, and the box a symbol is drawn in when
+// enlarged.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <vector>
 
-// Pen op-codes of a record; no other value is valid in a file.
-constexpr uint8_t OP_DRAW = 2;  // a line from the previous point to (x, y)
-constexpr uint8_t OP_MOVE = 3;  // pen up, to (x, y): a new stroke
-
-// Three bytes, as in the file.
-struct SymbolRecord {
-  int8_t x;
-  int8_t y;  // upwards; the baseline is 0
-  uint8_t op;
-};
-static_assert(sizeof(SymbolRecord) == 3, "records are stored and read as three bytes");
+#include "glyph/glyph.h"
 
 // One character code. Empty: all 0, no records. Defined: code = index and a
 // record list (room for one record at least, even with count 0). Header only:
@@ -31,9 +21,6 @@ struct SymbolSlot {
   SymbolRecord* records;  // HeapAlloc'd, owned by the slot
 };
 
-constexpr int kFirstSymbol = 32;
-constexpr int kLastSymbol = 127;
-constexpr int kMaxRecords = 127;
 constexpr size_t kSetNameSize = 80;
 
 struct SymbolSet {
@@ -82,23 +69,7 @@ int16_t EXTRACT(const char* set_name, int from, int to);
 // Copies symbol `from` of the set in memory into slot `to`.
 void COPYSYM(int from, int to);
 
-// How OPENSYM reads: the bytes transferred, or -1 when the read failed, as
-// the DOS read service tells it. A test may put a failing reader here; null
-// or the default reads with fread.
-using SymbolFileReader = long (*)(FILE* file, void* buffer, size_t size);
-extern SymbolFileReader g_symbol_file_read;
-long ReadSymbolFile(FILE* file, void* buffer, size_t size);
-
-// --- glyphs: symbols apart from the set in memory ---------------------------------
-
-// A symbol as the readers and writers of other forms pass it.
-struct Glyph {
-  int code = 0;                       // 0..127
-  int left = 0, right = 0;            // -128..127
-  std::vector<SymbolRecord> records;  // at most kMaxRecords
-};
-// In ascending codes, each at most once.
-using GlyphSet = std::vector<Glyph>;
+// --- the set in memory as glyphs ------------------------------------------------
 
 // The defined symbols of the set in memory (codes 32..127; a header-only
 // slot has no records to give and is left out).
@@ -107,16 +78,3 @@ GlyphSet GlyphsOfSymbolSet();
 // ran out (reported as "Insufficient memory: SymbolSetOfGlyphs"); the set
 // is then empty.
 int SymbolSetOfGlyphs(const GlyphSet& glyphs);
-
-// The text form of a set, to keep it readable and diffable: '#' begins a
-// comment; a symbol is
-//   CODE LEFT RIGHT : OP X Y OP X Y ...
-// with OP M (pen up, move) or D (draw), on one line or continued on lines
-// that begin with white space. CODE is a number 0..127 or a character in
-// single quotes ('A'). Reads `text` (`name` for messages, "NAME:LINE:
-// reason"); the glyphs come in ascending codes, whatever the order of the
-// text. 0 with `error` set on the first fault, with `glyphs` then incomplete.
-int ReadSymbolText(const std::string& text, const char* name, GlyphSet& glyphs, std::string& error);
-// The text form of `glyphs`, in the order given; every stroke begins a new
-// line when the records would not fit in 80 columns.
-std::string WriteSymbolText(const GlyphSet& glyphs);

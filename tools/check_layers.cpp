@@ -2,12 +2,11 @@
 // may not use, or when program code includes the host's file API.
 //
 // The allowed uses are the folder table of SOURCE_DIR/README.md, the one
-// place they are written down: each row names a folder (`pc/`) or a library
-// of its own (`app/file_names.*`) and, in its last column, the ones it may
-// use, each in backquotes; "every folder" lifts the rule, a dash allows
-// nothing. A file belongs to the most specific row its path matches. Every
-// include names its folder ("pc/host.h"), so an include's layer is found the
-// same way.
+// place they are written down: each row names a folder (`pc/`) and, in its
+// last column, the folders it may use, each in backquotes; "every folder"
+// lifts the rule, a dash allows nothing. A file belongs to the row of the
+// folder it is in. Every include names its folder ("pc/host.h"), so an
+// include's layer is found the same way.
 //
 // Only the machine (pc/) and the presenters (frontend/) talk to the host's
 // file system; the program's layers go through the machine's DOS services,
@@ -29,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Layer {
-  std::string name;  // "pc", or "app/file_names" for a library of its own
+  std::string name;  // "pc"
   bool unrestricted = false;
   std::set<std::string> may_use;
 };
@@ -60,7 +59,7 @@ std::vector<std::string> Cells(const std::string& line) {
   return cells;
 }
 
-// The backquoted names of a cell, without a final "/" or ".*".
+// The backquoted names of a cell, without a final "/".
 std::vector<std::string> QuotedNames(const std::string& cell) {
   std::vector<std::string> names;
   size_t pos = 0;
@@ -68,8 +67,6 @@ std::vector<std::string> QuotedNames(const std::string& cell) {
     size_t end = cell.find('`', pos + 1);
     if (end == std::string::npos) break;
     std::string name = cell.substr(pos + 1, end - pos - 1);
-    if (name.size() > 2 && name.compare(name.size() - 2, 2, ".*") == 0)
-      name.resize(name.size() - 2);
     while (!name.empty() && name.back() == '/') name.pop_back();
     if (!name.empty()) names.push_back(name);
     pos = end + 1;
@@ -100,6 +97,11 @@ int ReadTable(const fs::path& readme, std::map<std::string, Layer>& layers) {
                    line.c_str());
       return 0;
     }
+    if (names[0].find('/') != std::string::npos) {
+      std::fprintf(stderr, "check_layers: %s: a row names a folder of the top, not %s\n",
+                   readme.c_str(), names[0].c_str());
+      return 0;
+    }
     Layer layer;
     layer.name = names[0];
     layer.unrestricted = cells.back().find("every folder") != std::string::npos;
@@ -123,16 +125,13 @@ int ReadTable(const fs::path& readme, std::map<std::string, Layer>& layers) {
   return 1;
 }
 
-// The row a path (relative to the source folder) belongs to: the longest
-// row name it starts with as a folder or as a file name's stem; "" for none.
+// The row a path (relative to the source folder) belongs to: the folder it
+// begins with; "" for none.
 std::string LayerOf(const std::string& path, const std::map<std::string, Layer>& layers) {
-  std::string best;
-  for (const auto& [name, layer] : layers) {
-    if (path.size() <= name.size() || path.compare(0, name.size(), name) != 0) continue;
-    char after = path[name.size()];
-    if ((after == '/' || after == '.') && name.size() > best.size()) best = name;
-  }
-  return best;
+  size_t slash = path.find('/');
+  if (slash == std::string::npos) return "";
+  std::string folder = path.substr(0, slash);
+  return layers.count(folder) ? folder : "";
 }
 
 bool IsSource(const fs::path& path) {
@@ -223,7 +222,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, layer] : layers) {
     if (layer.unrestricted) continue;
     fs::path folder = root / name;
-    if (!fs::is_directory(folder)) continue;  // a library of its own is found in its folder
+    if (!fs::is_directory(folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
       if (entry.is_regular_file() && IsSource(entry.path())) files.push_back(entry.path());
     }

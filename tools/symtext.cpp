@@ -1,7 +1,7 @@
 // symtext: builds a .SYM symbol set from its readable text form, prints a
 // set back as text, and turns the text of the built-in label set into the
-// C++ table the graphics library is compiled with. The text form is the
-// symbol set's own (symset/symbol_set.h: ReadSymbolText, WriteSymbolText);
+// C++ table the graphics library is compiled with. The text form and the
+// .SYM bytes are the glyph layer's (glyph/symbol_text.h, glyph/sym_file.h);
 // a .SYM file holds only the codes 32 to 127, so `build` leaves the lower
 // ones (the plot markers of the label set) out.
 //
@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "symset/symbol_set.h"
+#include "glyph/sym_file.h"
+#include "glyph/symbol_text.h"
 
 namespace {
 
@@ -39,19 +40,12 @@ bool ReadText(const std::string& path, GlyphSet& glyphs) {
 }
 
 bool WriteSet(const std::string& path, const GlyphSet& glyphs) {
-  std::string bytes = "SYM";
+  GlyphSet kept;
   for (const Glyph& glyph : glyphs) {
-    if (glyph.code < kFirstSymbol) continue;
-    bytes += static_cast<char>(glyph.code);
-    bytes += static_cast<char>(glyph.left);
-    bytes += static_cast<char>(glyph.right);
-    bytes += static_cast<char>(glyph.records.size());
-    for (const SymbolRecord& r : glyph.records) {
-      bytes += static_cast<char>(r.x);
-      bytes += static_cast<char>(r.y);
-      bytes += static_cast<char>(r.op);
-    }
+    if (glyph.code >= kFirstSymbol) kept.push_back(glyph);
   }
+  std::string bytes, error;
+  if (!WriteSym(kept, bytes, error)) return Fail(path, error);
   std::ofstream out(path, std::ios::binary);
   out << bytes;
   out.close();
@@ -62,26 +56,14 @@ bool WriteSet(const std::string& path, const GlyphSet& glyphs) {
 bool PrintSet(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.compare(0, 3, "SYM") != 0) return Fail(path, "not a symbol file");
   GlyphSet glyphs;
-  size_t at = 3;
-  while (at + 4 <= bytes.size()) {
-    Glyph glyph;
-    glyph.code = static_cast<unsigned char>(bytes[at]);
-    glyph.left = static_cast<signed char>(bytes[at + 1]);
-    glyph.right = static_cast<signed char>(bytes[at + 2]);
-    int count = static_cast<signed char>(bytes[at + 3]);
-    at += 4;
-    if (count < 0 || at + 3 * static_cast<size_t>(count) > bytes.size())
-      return Fail(path, "entry cut short");
-    for (int k = 0; k < count; ++k, at += 3) {
-      glyph.records.push_back({static_cast<int8_t>(bytes[at]), static_cast<int8_t>(bytes[at + 1]),
-                               static_cast<uint8_t>(bytes[at + 2])});
-    }
-    glyphs.push_back(glyph);
-  }
+  std::vector<std::string> warnings;
+  std::string error;
+  int read = ReadSym(bytes, glyphs, warnings, error);
+  for (const std::string& warning : warnings) Fail(path, warning);
+  if (!read) return Fail(path, error);
   std::fputs(WriteSymbolText(glyphs).c_str(), stdout);
-  return at == bytes.size() || Fail(path, "bytes after the last entry");
+  return warnings.empty();
 }
 
 // The label set as a LabelGlyph table of 128 entries by code (graphics.h):

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/file_names.h"
 #include "app/glymorph.h"
 #include "app/main_menu.h"
 #include "graphics/graphics.h"
+#include "names/file_names.h"
 #include "pc/host.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"

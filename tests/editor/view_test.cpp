@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
 #include "editor/frame.h"
 #include "graphics/graphics.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/machine.h"

@@ -17,9 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/planner.h"
 #include "exchange/exchange.h"
-#include "symset/symbol_set.h"
+#include "glyph/pen_planner.h"
 #include "tests/exchange/hershey_fonts.h"
 
 namespace {
@@ -56,11 +55,12 @@ struct PlannedSet {
 };
 
 // Plans every glyph; 0 with `error` set when a plan failed its check.
-int PlanSet(const std::string& name, GlyphSet& glyphs, double lift_cost, std::string& error) {
+int PlanSet(const std::string& name, GlyphSet& glyphs, PenPlanner& planner, double lift_cost,
+            std::string& error) {
   for (Glyph& glyph : glyphs) {
     std::vector<SymbolRecord> planned;
-    int result = PlanRecords(glyph.records.data(), static_cast<int>(glyph.records.size()), planned,
-                             lift_cost);
+    int result = planner.Plan(glyph.records.data(), static_cast<int>(glyph.records.size()), planned,
+                              lift_cost);
     if (result < 0) {
       error = name + " code " + std::to_string(glyph.code) + ": the plan failed";
       return 0;
@@ -77,7 +77,7 @@ class PlannerFontsTest : public ::testing::Test {
     error_ = new std::string;
     std::vector<std::string> files = HersheyFontFiles(*error_);
     if (files.empty()) return;
-    g_planner_counts = {};
+    PenPlanner least, free;
     for (const std::string& file : files) {
       std::string text = ReadText(file);
       int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -92,16 +92,14 @@ class PlannerFontsTest : public ::testing::Test {
         }
         set.after = set.before;
         auto start = std::chrono::steady_clock::now();
-        if (!PlanSet(set.name, set.after, kLiftsFirst, *error_)) return;
+        if (!PlanSet(set.name, set.after, least, kLiftsFirst, *error_)) return;
         seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        int exact = g_planner_counts.exact, heuristic = g_planner_counts.heuristic;
         set.free_lifts = set.before;
-        if (!PlanSet(set.name, set.free_lifts, 0, *error_)) return;
-        g_planner_counts.exact = exact;
-        g_planner_counts.heuristic = heuristic;
+        if (!PlanSet(set.name, set.free_lifts, free, 0, *error_)) return;
         sets_->push_back(set);
       }
     }
+    counts_ = least.counts();
   }
   static void TearDownTestSuite() {
     delete sets_;
@@ -114,10 +112,12 @@ class PlannerFontsTest : public ::testing::Test {
   static std::vector<PlannedSet>* sets_;
   static std::string* error_;
   static double seconds_;
+  static PlannerCounts counts_;  // of the plans with the least lifts
 };
 std::vector<PlannedSet>* PlannerFontsTest::sets_ = nullptr;
 std::string* PlannerFontsTest::error_ = nullptr;
 double PlannerFontsTest::seconds_ = 0;
+PlannerCounts PlannerFontsTest::counts_;
 
 TEST_F(PlannerFontsTest, EverySymbolDrawsTheSameSegmentsInAtMost127Records) {
   ASSERT_EQ(sets_->size(), 35u);
@@ -168,8 +168,8 @@ TEST_F(PlannerFontsTest, TotalsReachTheReferencePlan) {
   std::printf(
       "planned: %d records, %d lifts, pen-up %.1f, least %d; %d exact, %d by local "
       "search, %.3f s\n",
-      total.records, total.lifts, total.pen_up, total.min_lifts, g_planner_counts.exact,
-      g_planner_counts.heuristic, seconds_);
+      total.records, total.lifts, total.pen_up, total.min_lifts, counts_.exact, counts_.heuristic,
+      seconds_);
   EXPECT_EQ(total.lifts, 11323);
   EXPECT_EQ(total.min_lifts, 11323);
   EXPECT_LE(total.pen_up, 46028 * 1.01);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "exchange/exchange.h"
+#include "glyph/symbol_text.h"
 #include "graphics/graphics.h"
 #include "pc/host.h"
 #include "screen/text_screen.h"

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "exchange/exchange.h"
+#include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
 #include "tests/exchange/hershey_fonts.h"
 #include "tests/support/case_names.h"

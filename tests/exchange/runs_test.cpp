@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/exchange.h"
+#include "glyph/symbol_text.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/exchange.h"
+#include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"

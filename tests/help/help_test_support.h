@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
 #include "help/help.h"
+#include "names/file_names.h"
 #include "tests/ui/ui_test_support.h"
 
 class HelpTest : public UiTest {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/file_names.h"
 #include "graphics/graphics.h"
+#include "names/file_names.h"
 #include "screen/text_screen.h"
 #include "symset/symbol_set.h"
 #include "tests/settings/settings_fixture.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
 #include "graphics/graphics.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"

@@ -237,8 +237,8 @@ TEST_F(OpenSymTest, TooFewRecordsAlsoWhenCutInsideARecord) {
   EXPECT_EQ(Messages(), Texts({"ERROR - Too few records read"}));
 }
 
-// Reads that fail cannot be made with a file on disk; the reader hook gives
-// the results the DOS read service can give.
+// Reads that fail cannot be made with a file on disk; the machine's read
+// seam gives the results the DOS read service can give.
 struct FailingRead {
   int call;     // the read (0 = signature) that fails
   long result;  // what it reports
@@ -248,27 +248,18 @@ std::ostream& operator<<(std::ostream& out, const FailingRead& c) {
   return out << "read " << c.call << " gives " << c.result;
 }
 
-FailingRead g_failing;
-int g_read_calls;
-
-long FailingReader(FILE* file, void* buffer, size_t size) {
-  if (g_read_calls++ == g_failing.call) return g_failing.result;
-  return ReadSymbolFile(file, buffer, size);
-}
-
 class FailingReadTest : public SymsetTest, public ::testing::WithParamInterface<FailingRead> {};
 
 TEST_P(FailingReadTest, LoadEndsWithTheMessageOfTheResult) {
-  g_failing = GetParam();
-  g_read_calls = 0;
-  g_symbol_file_read = FailingReader;
+  const FailingRead& failing = GetParam();
   // Reads: 0 signature, 1 header of 65, 2 its records, 3 header of 66,
   // 4 its records.
   Write("READ.SYM",
         "SYM" + Entry(65, 0, 4, {{1, 1, OP_MOVE}}) + Entry(66, 0, 4, {{2, 2, OP_MOVE}}));
   ExpectMessages(1);
+  DosReadFailAt(failing.call, failing.result);
   EXPECT_EQ(OPENSYM("READ.SYM"), 0);
-  EXPECT_EQ(Messages(), Texts({g_failing.message}));
+  EXPECT_EQ(Messages(), Texts({failing.message}));
   ExpectRecords(Slot(65), {{1, 1, OP_MOVE}});
   EXPECT_EQ(Slot(66).records, nullptr);
 }
@@ -282,11 +273,9 @@ INSTANTIATE_TEST_SUITE_P(Results, FailingReadTest,
                          PrintedCaseName());
 
 TEST_F(OpenSymTest, FailedSignatureReadIsNotASymbolFile) {
-  g_failing = {0, -1, ""};
-  g_read_calls = 0;
-  g_symbol_file_read = FailingReader;
   Write("READ.SYM", "SYM");
   ExpectMessages(1);
+  DosReadFailAt(0, -1);
   EXPECT_EQ(OPENSYM("READ.SYM"), -1);
   EXPECT_EQ(Messages(), Texts({"ERROR - READ.SYM is not a valid symbol file"}));
 }

@@ -93,13 +93,9 @@ TEST_F(ExtractTest, EveryFailureIsReportedAndLeavesTheDestinationAsTheTableSays)
 
 TEST_F(ExtractTest, ReadFailuresOfTheDosServiceAreTold) {
   Write("S.SYM", "SYM" + Entry(65, 1, 2, {{1, 1, OP_MOVE}}));
-  static int calls;
-  calls = 0;
-  // The header reads, then the records read fails.
-  g_symbol_file_read = [](FILE* file, void* buffer, size_t size) -> long {
-    return ++calls == 3 ? -1 : ReadSymbolFile(file, buffer, size);
-  };
   ExpectMessages(1);
+  // The signature and the header are read, then the records read fails.
+  DosReadFailAt(2, -1);
   EXPECT_EQ(EXTRACT("S.SYM", 65, 65), 0);
   EXPECT_EQ(Messages(), Texts({"ERROR - Error on reading file"}));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "glyph/symbol_text.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
 #include "tests/support/case_names.h"

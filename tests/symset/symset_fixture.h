@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
 #include "tests/symset/message_capture.h"
@@ -46,13 +46,11 @@ class SymsetTest : public ::testing::Test {
     DeleteAllSymbols();
     ClearSymbolTable();
     std::snprintf(g_data_path, sizeof g_data_path, "%s/", dir_.c_str());
-    g_symbol_file_read = ReadSymbolFile;
   }
   void TearDown() override {
     StopHarness();
     DeleteAllSymbols();
     g_data_path[0] = '\0';
-    g_symbol_file_read = ReadSymbolFile;
     g_messages.non_interactive = 0;
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);

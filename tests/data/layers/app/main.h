@@ -1,2 +1,2 @@
-#include "app/file_names.h"
+#include "names/file_names.h"
 #include "screen/keys.h"

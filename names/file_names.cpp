@@ -5,7 +5,7 @@
 // Only the last component of a name is searched for an extension, so that
 // directories with dots in their names ("v1.0/", "./", hidden ".sets/") do
 // not count as the file's extension on Linux.
-#include "app/file_names.h"
+#include "names/file_names.h"
 
 #include <cstring>
 

@@ -1,16 +1,11 @@
-// Symbols apart from the set in memory: the set as glyphs and back, and the
-// set's text form, which is read and written here for the program's import
-// and export and for the tool that builds the sample sets and the label set.
+// The text form of a set, read and written for the program's import and
+// export and for the tool that builds the sample sets and the label set.
+#include "glyph/symbol_text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
-
-#include "pc/dos.h"
-#include "symset/symbol_set.h"
-#include "ui/ui.h"
 
 namespace {
 
@@ -73,44 +68,6 @@ std::string CodeWord(int code) {
 }
 
 }  // namespace
-
-GlyphSet GlyphsOfSymbolSet() {
-  GlyphSet glyphs;
-  for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
-    const SymbolSlot& slot = g_symbols.slots[code];
-    if (!slot.records) continue;
-    Glyph glyph;
-    glyph.code = code;
-    glyph.left = slot.left;
-    glyph.right = slot.right;
-    if (slot.count > 0) glyph.records.assign(slot.records, slot.records + slot.count);
-    glyphs.push_back(glyph);
-  }
-  return glyphs;
-}
-
-int SymbolSetOfGlyphs(const GlyphSet& glyphs) {
-  DeleteAllSymbols();
-  for (const Glyph& glyph : glyphs) {
-    if (glyph.code < kFirstSymbol || glyph.code > kLastSymbol) continue;
-    size_t count = glyph.records.size() < kMaxRecords ? glyph.records.size() : kMaxRecords;
-    // Room for one record at least: having records means being defined.
-    size_t room = count > 0 ? count : 1;
-    auto* records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
-    if (!records) {
-      DeleteAllSymbols();
-      return NOMEM("SymbolSetOfGlyphs");
-    }
-    if (count > 0) std::memcpy(records, glyph.records.data(), count * sizeof(SymbolRecord));
-    SymbolSlot& slot = g_symbols.slots[glyph.code];
-    slot.code = static_cast<uint8_t>(glyph.code);
-    slot.left = static_cast<int8_t>(glyph.left);
-    slot.right = static_cast<int8_t>(glyph.right);
-    slot.count = static_cast<int8_t>(count);
-    slot.records = records;
-  }
-  return 1;
-}
 
 int ReadSymbolText(const std::string& text, const char* name, GlyphSet& glyphs,
                    std::string& error) {

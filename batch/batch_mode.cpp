@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "batch/batch.h"
 #include "editor/optimize_all.h"
-#include "editor/planner.h"
 #include "exchange/exchange.h"
 #include "pc/dos.h"
 #include "settings/settings.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
+#include "names/file_names.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/file_names.h"
+#include "app/runs.h"
 #include "editor/planner.h"
 #include "exchange/exchange.h"
+#include "glyph/symbol_text.h"
+#include "names/file_names.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
 #include "ui/ui.h"

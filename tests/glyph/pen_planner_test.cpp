@@ -1,0 +1,351 @@
+// The pen planner: a table of small symbols whose best plans are worked out
+// by hand, random small symbols against an exhaustive search of every order
+// and direction of their segments, and the check that guards each plan.
+#include "glyph/pen_planner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "glyph/pen_geometry.h"
+#include "tests/glyph/record_text.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+using namespace record_text;
+
+// The moves of a plan alone: they are the plan's lifts and travel.
+std::string Moves(const Records& records) {
+  Records moves;
+  for (const SymbolRecord& r : records) {
+    if (r.op == OP_MOVE) moves.push_back(r);
+  }
+  return Text(moves);
+}
+
+// Each undirected segment with how often it is drawn, counted here.
+std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, int> Drawn(const Records& records) {
+  std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, int> drawn;
+  std::pair<int, int> pen{0, 0};
+  for (const SymbolRecord& r : records) {
+    std::pair<int, int> to{r.x, r.y};
+    if (r.op != OP_MOVE) ++drawn[std::minmax(pen, to)];
+    pen = to;
+  }
+  return drawn;
+}
+
+// --- symbols with plans worked out by hand -------------------------------------------
+
+struct PlanCase {
+  const char* name;
+  const char* records;
+  int result;           // PlanRecords: 1 planned, 0 kept
+  const char* moves;    // the plan's moves; "A|B" when either is best
+  const char* exactly;  // the whole plan when only one order is best; null: several
+  int lifts;
+  double travel;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlanCase& c) {
+  return out << c.name;
+}
+
+const double kStarTravel = std::sqrt(10.0) + std::sqrt(89.0);
+
+// The pen starts up at (0, 0); distances are from 3-4-5 triangles where
+// they can be.
+const PlanCase kPlanCases[] = {
+    {"one stroke given backwards", "M 9 4 D 3 4", 1, "M 3 4", "M 3 4 D 9 4", 1, 5},
+    {"a closed loop is entered at its point nearest the origin", "M 9 4 D 9 12 D 3 4 D 9 4", 1,
+     "M 3 4", nullptr, 1, 5},
+    // (3,4) has degree 4: one closed trail draws both loops.
+    {"two loops touching are one trail", "M 9 4 D 9 12 D 3 4 D 9 4 M 3 4 D -2 8 D -6 4 D 3 4", 1,
+     "M 3 4", nullptr, 1, 5},
+    // Four odd tips round a centre of degree 4: two trails. The nearest tip
+    // (3,-1) first; the other trail's ends then the two tips closest
+    // together, (-2,4) and (3,12), the pen moving from one to the other.
+    {"a star with four odd tips", "M 3 4 D 3 12 M 3 4 D 10 4 M 3 4 D 3 -1 M 3 4 D -2 4", 1,
+     "M 3 -1 M 3 12|M 3 -1 M -2 4", nullptr, 2, kStarTravel},
+    {"strokes given backwards are turned round", "M 9 4 D 3 4 M 9 12 D 9 8", 1, "M 3 4 M 9 8",
+     "M 3 4 D 9 4 M 9 8 D 9 12", 2, 9},
+    {"a symbol already best is kept as it is", "M 3 4 D 9 4 M 9 8 D 9 12", 0, "M 3 4 M 9 8",
+     "M 3 4 D 9 4 M 9 8 D 9 12", 2, 9},
+    {"an empty symbol", "", 0, "", "", 0, 0},
+    {"lone moves draw nothing and are kept", "M 3 4 M 9 9", 0, "M 3 4 M 9 9", "M 3 4 M 9 9", 0, 0},
+    // The line from the origin to (3,4) is part of the drawing.
+    {"a first record that draws keeps its line from the origin", "D 3 4 M 20 0 D 3 4", 1, "M 0 0",
+     "M 0 0 D 3 4 D 20 0", 1, 0},
+    {"a first record that draws, best already, is kept", "D 3 4 D 9 4", 0, "", "D 3 4 D 9 4", 1, 0},
+    {"a dot is a piece of its own", "M 9 4 D 3 4 M 0 1 D 0 1", 1, "M 0 1 M 3 4",
+     "M 0 1 D 0 1 M 3 4 D 9 4", 2, 1 + std::sqrt(18.0)},
+    {"moves that lead nowhere go", "M 5 5 M 3 4 D 9 4 M 0 0 M 20 20", 1, "M 3 4", "M 3 4 D 9 4", 1,
+     5},
+    {"a segment drawn twice is one closed trail", "M 3 4 D 9 4 M 3 4 D 9 4", 1, "M 3 4",
+     "M 3 4 D 9 4 D 3 4", 1, 5},
+};
+
+class PlanCaseTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanCaseTest, GivesTheBestPlan) {
+  const PlanCase& c = GetParam();
+  Records in = Parse(c.records);
+  Records planned;
+  ASSERT_EQ(PlanRecords(in.data(), static_cast<int>(in.size()), planned), c.result)
+      << Text(planned);
+  std::string moves = Moves(planned);
+  std::string accepted = std::string("|") + c.moves + "|";
+  EXPECT_NE(accepted.find("|" + moves + "|"), std::string::npos) << Text(planned);
+  if (c.exactly) {
+    EXPECT_EQ(Text(planned), c.exactly);
+  }
+  EXPECT_EQ(Drawn(planned), Drawn(in));
+  PenPath figures = PenPathOf(planned.data(), static_cast<int>(planned.size()));
+  EXPECT_EQ(figures.lifts, c.lifts);
+  EXPECT_NEAR(figures.travel, c.travel, 1e-9);
+  // A plan that replaces the symbol passes the check; a kept symbol need not.
+  if (c.result == 1) {
+    EXPECT_EQ(CheckPlan(in.data(), static_cast<int>(in.size()), planned), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, PlanCaseTest, ::testing::ValuesIn(kPlanCases), PrintedCaseName());
+
+// --- a price on a lift ---------------------------------------------------------------
+
+struct TradeCase {
+  const char* name;
+  double lift_cost;
+  const char* plan;
+  int lifts;
+  double travel;
+};
+std::ostream& operator<<(std::ostream& out, const TradeCase& c) {
+  return out << c.name;
+}
+
+// A line from (0,0) through (10,0) to (20,0) and a dot at (10,5), drawn
+// badly. With the least lifts the dot comes after the line, sqrt(125) away;
+// cut at (10,0), the pen goes to the dot and back, 10 in all, for a lift
+// more: worth it while a lift costs less than sqrt(125) - 10.
+const char kLineAndDot[] = "M 20 0 D 10 0 D 0 0 M 10 5 D 10 5";
+const TradeCase kTradeCases[] = {
+    {"the least lifts first", kLiftsFirst, "M 0 0 D 10 0 D 20 0 M 10 5 D 10 5", 2,
+     std::sqrt(125.0)},
+    {"a free lift cuts the line at the dot", 0, "M 0 0 D 10 0 M 10 5 D 10 5 M 10 0 D 20 0", 3, 10},
+    {"a lift of 1 still pays", 1, "M 0 0 D 10 0 M 10 5 D 10 5 M 10 0 D 20 0", 3, 10},
+    {"a lift of 2 does not", 2, "M 0 0 D 10 0 D 20 0 M 10 5 D 10 5", 2, std::sqrt(125.0)},
+};
+
+class TradeCaseTest : public ::testing::TestWithParam<TradeCase> {};
+
+TEST_P(TradeCaseTest, GivesTheCheapestPlan) {
+  const TradeCase& c = GetParam();
+  Records in = Parse(kLineAndDot);
+  Records planned;
+  ASSERT_EQ(PlanRecords(in.data(), static_cast<int>(in.size()), planned, c.lift_cost), 1);
+  EXPECT_EQ(Text(planned), c.plan);
+  PenPath figures = PenPathOf(planned.data(), static_cast<int>(planned.size()));
+  EXPECT_EQ(figures.lifts, c.lifts);
+  EXPECT_NEAR(figures.travel, c.travel, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiftCosts, TradeCaseTest, ::testing::ValuesIn(kTradeCases),
+                         PrintedCaseName());
+
+// --- against an exhaustive search ------------------------------------------------------
+
+// The best (lifts, travel) over every order and direction of the segments:
+// from a point with the pen down, any segment there goes on; or the pen
+// lifts, travels to either end of any segment left and draws it.
+struct Exhaustive {
+  std::vector<std::pair<int, int>> points;
+  std::vector<std::pair<int, int>> edges;  // point indexes
+  std::map<std::pair<unsigned, int>, std::pair<int, double>> known;
+
+  int IndexOf(std::pair<int, int> p) {
+    auto found = std::find(points.begin(), points.end(), p);
+    if (found != points.end()) return static_cast<int>(found - points.begin());
+    points.push_back(p);
+    return static_cast<int>(points.size() - 1);
+  }
+  double Distance(int a, int b) const {
+    std::pair<int, int> p = a < 0 ? std::pair<int, int>{0, 0} : points[a];
+    return std::hypot(p.first - points[b].first, p.second - points[b].second);
+  }
+  static bool Less(std::pair<int, double> a, std::pair<int, double> b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second - 1e-9);
+  }
+  // `at` -1: the pen up at the origin.
+  std::pair<int, double> Best(unsigned used, int at) {
+    if (used == (1u << edges.size()) - 1) return {0, 0};
+    auto key = std::make_pair(used, at);
+    auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    std::pair<int, double> best{1 << 20, 0};
+    for (size_t k = 0; k < edges.size(); ++k) {
+      if (used & (1u << k)) continue;
+      unsigned now = used | (1u << k);
+      for (int way = 0; way < 2; ++way) {
+        int from = way ? edges[k].second : edges[k].first;
+        int to = way ? edges[k].first : edges[k].second;
+        std::pair<int, double> rest = Best(now, to);
+        if (from == at) {
+          if (Less(rest, best)) best = rest;
+        }
+        std::pair<int, double> lifted{rest.first + 1, rest.second + Distance(at, from)};
+        if (Less(lifted, best)) best = lifted;
+      }
+    }
+    known[key] = best;
+    return best;
+  }
+};
+
+// Random symbols of up to 8 segments on a small grid away from the origin,
+// so that segments share points, repeat and make dots.
+TEST(PlannerSearchTest, PlansAreAsGoodAsTheBestOfEveryOrder) {
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> coordinate(-2, 3), length(1, 12), coin(0, 2);
+  int planned = 0;
+  for (int round = 0; round < 300; ++round) {
+    Records in;
+    int count = length(random);
+    for (int k = 0; k < count; ++k) {
+      in.push_back({static_cast<int8_t>(coordinate(random) * 3 + 1),
+                    static_cast<int8_t>(coordinate(random) * 2 + 5),
+                    coin(random) == 0 ? OP_MOVE : OP_DRAW});
+    }
+    Exhaustive search;
+    std::pair<int, int> pen{0, 0};
+    for (const SymbolRecord& r : in) {
+      std::pair<int, int> to{r.x, r.y};
+      if (r.op != OP_MOVE) search.edges.push_back({search.IndexOf(pen), search.IndexOf(to)});
+      pen = to;
+    }
+    if (search.edges.size() > 8) continue;
+    std::pair<int, double> best = search.Best(0, -1);
+    Records out;
+    int result = PlanRecords(in.data(), static_cast<int>(in.size()), out);
+    SCOPED_TRACE(Text(in) + " -> " + Text(out));
+    ASSERT_GE(result, 0);
+    PenPath figures = PenPathOf(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(figures.lifts, best.first);
+    EXPECT_NEAR(figures.travel, best.second, 1e-9);
+    EXPECT_EQ(Drawn(out), Drawn(in));
+    if (result == 1) ++planned;
+  }
+  EXPECT_GT(planned, 100) << "too few symbols could be bettered to show anything";
+}
+
+// With a price on a lift, a plan never costs more than the symbol did, nor
+// more than the plan with the least lifts: the same segments, cheaper or as
+// cheap, whatever the price.
+TEST(PlannerSearchTest, ALiftCostNeverCostsMoreThanTheLeastLifts) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> coordinate(-6, 6), length(1, 40), coin(0, 2);
+  int traded = 0;
+  for (int round = 0; round < 200; ++round) {
+    Records in;
+    int count = length(random);
+    for (int k = 0; k < count; ++k) {
+      in.push_back({static_cast<int8_t>(coordinate(random) * 3),
+                    static_cast<int8_t>(coordinate(random) * 3),
+                    coin(random) == 0 ? OP_MOVE : OP_DRAW});
+    }
+    Records least;
+    ASSERT_GE(PlanRecords(in.data(), static_cast<int>(in.size()), least), 0);
+    PenPath before = PenPathOf(in.data(), static_cast<int>(in.size()));
+    PenPath first = PenPathOf(least.data(), static_cast<int>(least.size()));
+    for (double cost : {0.0, 1.5, 6.0}) {
+      Records out;
+      SCOPED_TRACE(Text(in) + " at " + std::to_string(cost));
+      ASSERT_GE(PlanRecords(in.data(), static_cast<int>(in.size()), out, cost), 0);
+      PenPath after = PenPathOf(out.data(), static_cast<int>(out.size()));
+      EXPECT_EQ(Drawn(out), Drawn(in));
+      EXPECT_LE(out.size(), 127u);
+      EXPECT_LE(cost * after.lifts + after.travel, cost * before.lifts + before.travel + 1e-9);
+      EXPECT_LE(cost * after.lifts + after.travel, cost * first.lifts + first.travel + 1e-9);
+      if (after.lifts > first.lifts) ++traded;
+    }
+  }
+  EXPECT_GT(traded, 8) << "too few symbols where a lift more pays";
+}
+
+// Symbols with many pieces take the local search; they still get the least
+// lifts, the same segments, and never more travel than they had.
+TEST(PlannerSearchTest, LargeSymbolsStillGetTheLeastLifts) {
+  // 63 segments with 126 different ends: 63 pieces, 63 lifts at least.
+  std::vector<std::pair<int, int>> grid;
+  for (int x = -40; x <= 40; x += 4) {
+    for (int y = -40; y <= 40; y += 4) grid.push_back({x, y});
+  }
+  std::mt19937 random(7);
+  PenPlanner planner;
+  for (int round = 0; round < 20; ++round) {
+    std::shuffle(grid.begin(), grid.end(), random);
+    Records in;
+    for (int k = 0; k < 126; ++k) {
+      in.push_back({static_cast<int8_t>(grid[k].first), static_cast<int8_t>(grid[k].second),
+                    k % 2 == 0 ? OP_MOVE : OP_DRAW});
+    }
+    Records out;
+    ASSERT_EQ(planner.Plan(in.data(), static_cast<int>(in.size()), out), 1);
+    EXPECT_EQ(Drawn(out), Drawn(in));
+    PenPath before = PenPathOf(in.data(), static_cast<int>(in.size()));
+    PenPath after = PenPathOf(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(after.lifts, 63);
+    EXPECT_LT(after.travel, before.travel / 2) << "random order is far from a good one";
+  }
+  EXPECT_EQ(planner.counts().heuristic, 20);
+}
+
+// --- the check ------------------------------------------------------------------------
+
+struct CheckCase {
+  const char* name;
+  const char* plan;
+  int ok;
+};
+std::ostream& operator<<(std::ostream& out, const CheckCase& c) {
+  return out << c.name;
+}
+
+// Against "M 3 4 D 9 4 D 9 12": what a plan may and may not be.
+const CheckCase kCheckCases[] = {
+    {"the same segments the other way", "M 9 12 D 9 4 D 3 4", 1},
+    {"the same segments as two strokes", "M 9 4 D 3 4 M 9 4 D 9 12", 1},
+    {"a segment lost", "M 3 4 D 9 4", 0},
+    {"a segment doubled", "M 3 4 D 9 4 D 9 12 D 9 4", 0},
+    {"another segment", "M 3 4 D 9 4 D 9 11", 0},
+    {"a first record that draws", "D 3 4 D 9 4 D 9 12", 0},
+};
+
+class CheckPlanTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckPlanTest, AcceptsOnlyTheSameDrawing) {
+  Records in = Parse("M 3 4 D 9 4 D 9 12");
+  Records plan = Parse(GetParam().plan);
+  EXPECT_EQ(CheckPlan(in.data(), static_cast<int>(in.size()), plan), GetParam().ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, CheckPlanTest, ::testing::ValuesIn(kCheckCases), PrintedCaseName());
+
+TEST(CheckPlanTest, APlanOfMoreThan127RecordsIsRefusedAndTheSymbolKept) {
+  Records in = FullWithFirstDraw();
+  ASSERT_EQ(in.size(), 127u);
+  Records out;
+  EXPECT_EQ(PlanRecords(in.data(), static_cast<int>(in.size()), out), -1);
+  EXPECT_EQ(Text(out), Text(in));
+}
+
+}  // namespace
