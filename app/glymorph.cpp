@@ -2,59 +2,31 @@
 //
 // Start-up: ignore Ctrl-C and Ctrl-Break, detect the display, clear the
 // symbol table, read the default command file, the "cmd=" files and the
-// command-line options with every error fatal, load the input set, set the
-// recovery point of F3, draw the main screen and the banner, and run the
-// main menu until the user confirms leaving.
+// command-line options with every error fatal, load the input set, then,
+// once F3 may return to it, draw the main screen and the banner, and run
+// the main menu until the user confirms leaving.
 #include "app/glymorph.h"
 
-#include <csetjmp>
 #include <csignal>
 #include <cstring>
 #include <string>
 
-#include "app/environ.h"
 #include "app/main_actions.h"
 #include "app/main_menu.h"
+#include "app/program_services.h"
+#include "app/program_state.h"
 #include "batch/batch.h"
-#include "editor/frame.h"
-#include "editor/view.h"
-#include "graphics/graphics.h"
 #include "help/help.h"
 #include "names/file_names.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "services/services.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
 #include "ui/ui.h"
 
 namespace {
-
-std::jmp_buf g_recovery;
-bool g_recovery_set = false;
-// The entry routine's own state; kept outside it because the recovery point
-// returns into it.
-int set_loaded = 0;
-int loop_ran = 0;
-int current = 0;
-
-// F3 outside every form: back to the main menu, which draws itself again.
-void ReturnToMainMenu() {
-  if (g_recovery_set) std::longjmp(g_recovery, -1);
-}
-
-// Shift-F4 in a form: the Environ dialogs keep option settings in choices
-// of their own, which stand for the setting's variable here.
-void SaveSettingOfFormItem(OptionRecord* records, int index, int one) {
-  OptionRecord item = records[index];
-  item.variable = EnvironSettingVariable(item.variable);
-  SaveSettingOfItem(&item, 0, one);
-}
-
-// F2 from anywhere hot keys are live: the View screen from the first page.
-void ViewAllSymbols() {
-  ViewSymbols(32);
-}
 
 // Options begin with '/' or '-'. On Linux an absolute path begins with '/'
 // too: an argument with no '=' and a further '/' is a set name, as a file
@@ -91,17 +63,6 @@ void FindDefaultFiles() {
   name[ext] = '\0';
   CopyBounded(g_startup.command_file, (std::string(name) + ".CMD").c_str(), kStartupPathCapacity);
   CopyBounded(g_startup.help_library, (std::string(name) + ".HLB").c_str(), kStartupPathCapacity);
-}
-
-// Closing the window ends the program as Esc and Yes do; with changes that
-// were not saved, the user is asked first and may keep working.
-int CloseWindow(int may_refuse) {
-  if (may_refuse && SymbolSetModified() &&
-      !DosConfirmClose("The symbol set in memory has changes that are not saved.\n"
-                       "Close GLYMORPH and lose them?")) {
-    return 0;
-  }
-  FATAL("%s", "");
 }
 
 }  // namespace
@@ -143,33 +104,15 @@ void ReadCommandLine(int argc, char** argv) {
   g_messages.non_interactive = 0;
 }
 
-void ResetProgramState() {
-  ResetTextScreen();
-  ResetKeyboard();
-  ResetUi();
-  ResetSettings();
-  ResetActions();
-  ResetGraphics();
-  ResetFrame();
-  ResetStoreAll();
-  CloseHelpLibrary();
-  g_startup = StartupState{};
-  g_recovery_set = false;
-  set_loaded = 0;
-  loop_ran = 0;
-  current = 0;
-}
-
-void GlymorphMain(int argc, char** argv) {
+void GlymorphMain(int argc, char** argv, BatchFigures batch_figures) {
   ResetProgramState();
+  InstallProgramServices();
   std::signal(SIGINT, SIG_IGN);
-  InitMessages();
-  DosSetCloseHandler(CloseWindow);
-  g_graphics_message_row = GraphicsMessageRow;
   DetectDisplay();
   ClearSymbolTable();
   ReadCommandLine(argc, argv);
 
+  int set_loaded = 0;
   if (g_symbols.input_name[0] != '\0') {
     DeleteAllSymbols();
     if (g_action == -1) {
@@ -191,31 +134,32 @@ void GlymorphMain(int argc, char** argv) {
     }
     set_loaded = 1;
   }
-  if (g_action != -1) RunBatch();
+  if (g_action != -1) RunBatch(batch_figures);
   HELPINI(g_startup.help_library);
-  g_close_help_library = CloseHelpLibrary;
-  g_hot_keys.help = VIEWHELP;
-  g_hot_keys.directory = DIR;
 
-  g_hot_keys.main_menu = ReturnToMainMenu;
-  g_hot_keys.store_all = StoreAllSettings;
-  g_hot_keys.view = ViewAllSymbols;
-  g_save_setting_of_item = SaveSettingOfFormItem;
-  setjmp(g_recovery);
-  g_recovery_set = true;
-  ScreenSetUp();
-  if (!set_loaded && !loop_ran) ShowBanner();
+  // From here F3 outside every form comes back to this loop, drawing the
+  // main screen again.
+  g_main_menu_running = 1;
+  int loop_ran = 0;
+  int current = 0;
   for (;;) {
-    g_help_context = 1;
-    if (set_loaded || loop_ran) DrawStatusPanel();
-    loop_ran = 1;
-    int choice = MENUBAR(kMainMenu, current, kMainMenuItems, "GLYMORPH");
-    if (choice >= 0) {
-      current = choice;
-      RunMainMenuItem(choice);
-      continue;
+    try {
+      ScreenSetUp();
+      if (!set_loaded && !loop_ran) ShowBanner();
+      for (;;) {
+        g_help_context = 1;
+        if (set_loaded || loop_ran) DrawStatusPanel();
+        loop_ran = 1;
+        int choice = MENUBAR(kMainMenu, current, kMainMenuItems, "GLYMORPH");
+        if (choice >= 0) {
+          current = choice;
+          RunMainMenuItem(choice);
+          continue;
+        }
+        if (ConfirmExit()) FATAL("%s", "");
+        current = 0;
+      }
+    } catch (const ReturnToMainMenu&) {
     }
-    if (ConfirmExit()) FATAL("%s", "");
-    current = 0;
   }
 }

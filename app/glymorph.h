@@ -1,9 +1,11 @@
 // The program's entry: the start-up order, display detection, the command
-// line, the recovery point of F3 and the main loop with its exit question.
+// line, and the main loop with its exit question, which F3 returns to.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "batch/batch.h"
 
 // Paths of the default command file and the help library. Linux paths are
 // often longer than a DOS one, so they get more room than 80 characters.
@@ -27,13 +29,10 @@ extern const uint8_t kPaletteEgaMono[17];  // EGA on a monochrome display
 // the adapter, the default pen palette and the snow default.
 void DetectDisplay();
 
-// Every global of the program back to its state before start-up, so that a
-// test can run the program from the start in one call.
-void ResetProgramState();
-
 // The default command file, the "cmd=" files and the arguments, in that
 // order, with every error fatal. Arguments that name "cmd=" files are blanked.
 void ReadCommandLine(int argc, char** argv);
 
-// The whole program; ends through FATAL.
-[[noreturn]] void GlymorphMain(int argc, char** argv);
+// The whole program; ends through FATAL. A batch run tells `batch_figures`.
+[[noreturn]] void GlymorphMain(int argc, char** argv,
+                               BatchFigures batch_figures = BATCH_FIGURES_NONE);

@@ -113,11 +113,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glymorph: %s\n", error.c_str());
     return 2;
   }
-  if (options.run.batch_stats == "table") g_batch_figures = BATCH_FIGURES_TABLE;
-  if (options.run.batch_stats == "json") g_batch_figures = BATCH_FIGURES_JSON;
+  BatchFigures figures = BATCH_FIGURES_NONE;
+  if (options.run.batch_stats == "table") figures = BATCH_FIGURES_TABLE;
+  if (options.run.batch_stats == "json") figures = BATCH_FIGURES_JSON;
   if (options.self_test) {
     PcSelfTest();
     DosExit(0);
   }
-  GlymorphMain(argc, argv);
+  GlymorphMain(argc, argv, figures);
 }

@@ -248,7 +248,6 @@ bool IsExchangeRun(const ExchangeRun& run) {
 
 void RunExchange(const ExchangeRun& run, const ExchangeOptionsGiven& given) {
   // Nobody is there to answer: every fault ends the run, on standard error.
-  InitMessages();
   g_messages.non_interactive = 1;
   g_messages.command_line = 1;
   ClearSymbolTable();

@@ -16,25 +16,23 @@
 #include "symset/symbol_set.h"
 #include "ui/ui.h"
 
-BatchFigures g_batch_figures = BATCH_FIGURES_NONE;
-
-void RunBatch() {
+void RunBatch(BatchFigures figures) {
   g_messages.non_interactive = 1;
   if (g_action != 0 && g_action != 1) FATAL("BATCH: Bad action value");
   if (g_symbols.input_name[0] == '\0') FATAL("BATCH:  Missing input symbol file name");
   if (g_symbols.output_name[0] == '\0') FATAL("BATCH:  Missing output symbol file name");
   SetFigures before;
-  if (g_batch_figures != BATCH_FIGURES_NONE) before = FiguresOfSet(GlyphsOfSymbolSet());
+  if (figures != BATCH_FIGURES_NONE) before = FiguresOfSet(GlyphsOfSymbolSet());
   if (g_action == 0) {
     OptimizeAllWithDisplay();
   } else {
     PlanAllWithDisplay();
   }
   SaveSymbolSet(g_symbols.output_name);
-  if (g_batch_figures != BATCH_FIGURES_NONE) {
+  if (figures != BATCH_FIGURES_NONE) {
     SetFigures after = FiguresOfSet(GlyphsOfSymbolSet());
-    std::string text = g_batch_figures == BATCH_FIGURES_JSON ? FiguresJson(before, &after)
-                                                             : FiguresTable(before, &after);
+    std::string text =
+        figures == BATCH_FIGURES_JSON ? FiguresJson(before, &after) : FiguresTable(before, &after);
     DosShutdownDisplay();
     std::fputs(text.c_str(), stderr);
   }

@@ -51,7 +51,7 @@ void Setup() {
 void BM_ImportJhf(benchmark::State& state) {
   Setup();
   PcReset(Adapter::Vga);
-  InitMessages();
+
   std::string out = g_dir + "/FUTURAL.SYM";
   for (auto _ : state) {
     GlyphSet glyphs;

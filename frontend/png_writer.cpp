@@ -5,10 +5,22 @@
 #include <png.h>
 
 #include <cstdio>
+#include <string>
 
 #include "pc/host.h"
 
 namespace {
+
+// libpng's errors come out of its calls as this exception, thrown by its
+// error callback and caught around them; libpng is built with unwind
+// tables, and nothing it holds needs more than the destroy below.
+struct PngFailure {
+  std::string message;
+};
+
+[[noreturn]] void ThrowPngError(png_structp, png_const_charp message) {
+  throw PngFailure{message ? message : "libpng failed"};
+}
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -26,27 +38,30 @@ int EncodePng(int width, int height, const std::vector<uint8_t>& rgb, std::vecto
     error = "bad image size";
     return 0;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError, nullptr);
   if (!png) {
     error = "libpng could not start";
     return 0;
   }
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
+  png_infop info = nullptr;
+  try {
+    info = png_create_info_struct(png);
+    if (!info) throw PngFailure{"libpng failed"};
+    out.clear();
+    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      png_write_row(png, rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
+    }
+    png_write_end(png, nullptr);
+  } catch (const PngFailure& failure) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    error = "libpng failed";
+    error = "libpng failed: " + failure.message;
     return 0;
   }
-  out.clear();
-  png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
-  }
-  png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return 1;
 }

@@ -1,12 +1,14 @@
 // Fuzzing the command line (ReadCommandLine): the input is the argument
 // list, split at line ends. Start-up errors end in FATAL, which would end
-// the process; the harness's FATAL hook throws instead, so each input ends
-// by returning or by a clean fatal error, never by a crash.
+// the process; the harness's services throw instead when FATAL begins, so
+// each input ends by returning or by a clean fatal error, never by a crash.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/glymorph.h"
+#include "app/program_services.h"
+#include "app/program_state.h"
 #include "fuzz/fuzz_support.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
@@ -15,20 +17,18 @@ namespace {
 
 struct FatalEnd {};
 
-void ThrowFatal(const char*) {
-  throw FatalEnd{};
-}
+class ThrowingServices : public GlymorphServices {
+ public:
+  void Ending(const char*) override { throw FatalEnd{}; }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   fuzz::StartMachine();
-  ResetProgramState();
-  ClearSymbolTable();
-  // An input that ended in FATAL left the reader where it was.
-  SetReadingMode(READ_NONE, "");
-  g_fatal_hook = ThrowFatal;
+  static ThrowingServices services;
+  InstallProgramServices(&services);
   // argv[0], then one argument a line; the arguments are written to, as
   // the program's own are.
   std::vector<std::string> args{"glymorph"};
@@ -56,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "the output set's name ends within its field");
   } catch (const FatalEnd&) {
   }
-  g_fatal_hook = nullptr;
-  ResetSettings();
+  ResetProgramState();
   return 0;
 }

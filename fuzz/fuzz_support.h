@@ -14,10 +14,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program_services.h"
+#include "app/program_state.h"
 #include "pc/host.h"
-#include "screen/keyboard.h"
-#include "screen/text_screen.h"
-#include "ui/ui.h"
 
 namespace fuzz {
 
@@ -60,17 +59,15 @@ inline uint16_t Key(const char* name) {
   return key;
 }
 
-// The machine as the program has it after start-up, messages interactive,
-// answered with Enter.
+// The machine with the program's state as at start-up and the program's
+// services, messages interactive, answered with Enter.
 inline AnsweringPresenter& StartMachine() {
   static AnsweringPresenter presenter;
   PcReset(Adapter::Vga);
   AttachPresenter(&presenter);
-  ResetTextScreen();
-  ResetKeyboard();
-  ResetUi();
-  InitMessages();
-  g_messages.non_interactive = 0;
+  ResetProgramState();
+  static GlymorphServices services;
+  InstallProgramServices(&services);
   presenter.Keys({}, Key("Enter"));
   return presenter;
 }

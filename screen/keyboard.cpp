@@ -10,10 +10,10 @@
 #include "screen/keyboard.h"
 
 #include "pc/machine.h"
+#include "services/services.h"
 
 KeyboardState g_keyboard;
 int16_t g_help_context;
-HotKeyActions g_hot_keys;
 
 namespace {
 
@@ -57,7 +57,6 @@ bool StopsDrawing(int key) {
 void ResetKeyboard() {
   g_keyboard = KeyboardState{0, 1, 0};
   g_help_context = 0;
-  g_hot_keys = HotKeyActions{};
 }
 
 int ReadKey() {
@@ -91,21 +90,21 @@ int GetKey() {
     if (!g_keyboard.hot_keys) return key;
     switch (key) {
       case KEY_F1:
-        if (g_hot_keys.help) g_hot_keys.help();
+        Services().Help();
         break;
       case KEY_F2:
-        if (g_hot_keys.view) g_hot_keys.view();
+        Services().View();
         break;
       case KEY_F3:
         // Inside a form F3 goes to the form, which closes and passes it on.
         if (g_keyboard.form_open) return key;
-        if (g_hot_keys.main_menu) g_hot_keys.main_menu();
+        Services().MainMenu();
         break;
       case KEY_F4:
-        if (g_hot_keys.store_all) g_hot_keys.store_all();
+        Services().StoreAll();
         break;
       case KEY_F5:
-        if (g_hot_keys.directory) g_hot_keys.directory("*.SYM");
+        Services().Directory("*.SYM");
         break;
       default:
         return key;

@@ -41,23 +41,13 @@ extern KeyboardState g_keyboard;
 // screen.
 extern int16_t g_help_context;
 
-// What the hot keys do. They live in layers above the keyboard, so the
-// program fills these in at start-up; an empty one takes the key and does
-// nothing. main_menu returns to the recovery point and does not come back.
-struct HotKeyActions {
-  void (*help)();
-  void (*view)();
-  void (*store_all)();
-  void (*directory)(const char* mask);
-  void (*main_menu)();
-};
-extern HotKeyActions g_hot_keys;
-
-// The keyboard state as at start-up, without hot-key actions.
+// The keyboard state as at start-up.
 void ResetKeyboard();
 int ReadKey();
 int PeekKey();
 void PushBackKey(int key);
+// The next key; while hot keys are live, F1..F5 are taken and run the
+// program's services (services/services.h) instead.
 int GetKey();
 int PollKey();
 void Beep();

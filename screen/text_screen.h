@@ -69,7 +69,3 @@ int CLOSESTAT();
 void SetWindowPresetBuffer(uint8_t* buffer);
 // The number of windows open now (0 when none).
 int OpenWindowCount();
-
-// Reports that a routine ran out of memory ("Insufficient memory: %s") and
-// returns the report's result; the message layer fills it in at start-up.
-extern int (*g_report_no_memory)(const char* routine);

@@ -13,8 +13,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "screen/text_screen.h"
-
-int (*g_report_no_memory)(const char* routine) = nullptr;
+#include "services/services.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ uint8_t* Cells(uint8_t* block) {
 }
 
 int ReportNoMemory(const char* routine) {
-  return g_report_no_memory ? g_report_no_memory(routine) : 0;
+  return Services().ReportNoMemory(routine);
 }
 
 REGS VideoCall(uint8_t service, REGS regs) {

@@ -37,7 +37,11 @@ void CopyCut(char* out, size_t size, const char* text) {
   out[n] = '\0';
 }
 
-int ChklimReport(const char* text) {
+// A value's limits checked, a broken one told with the place the value
+// stood.
+int KeepsLimits(const char* limits, double value) {
+  char text[80];
+  if (CheckLimits(limits, value, text, sizeof text)) return 1;
   return SettingsError(text);
 }
 
@@ -161,7 +165,6 @@ void SetReadingMode(ReadingMode mode, const char* name) {
   } else if (mode == READ_COMMAND_LINE) {
     CopyCut(g_reader.argument, sizeof g_reader.argument, name);
   }
-  g_chklim_report = mode == READ_NONE ? nullptr : ChklimReport;
 }
 
 int SettingsError(const char* reason) {
@@ -199,7 +202,6 @@ int ReadCommandFile(const char* name) {
   }
   std::fclose(file);
   g_reader = saved;
-  g_chklim_report = saved.mode == READ_NONE ? nullptr : ChklimReport;
   return 1;
 }
 
@@ -259,7 +261,7 @@ int READVAR(int index, const char* value) {
       const char* p = value;
       double number;
       if (!ReadReal(p, number)) return SettingsError("Invalid value");
-      if (!CHKLIM(type, number)) return 0;
+      if (!KeepsLimits(type, number)) return 0;
       *static_cast<double*>(entry.variable) = number;
       return 1;
     }
@@ -267,7 +269,7 @@ int READVAR(int index, const char* value) {
       const char* p = value;
       int16_t number;
       if (!ReadInteger(p, number)) return SettingsError("Invalid value");
-      if (!CHKLIM(type, number)) return 0;
+      if (!KeepsLimits(type, number)) return 0;
       *static_cast<int16_t*>(entry.variable) = number;
       return 1;
     }

@@ -40,8 +40,8 @@ struct SettingsReader {
 };
 extern SettingsReader g_reader;
 
-// Enters `mode` (`name` is the file or the whole argument) and routes
-// CHKLIM's reports through SettingsError; READ_NONE leaves it.
+// Enters `mode` (`name` is the file or the whole argument); READ_NONE
+// leaves it.
 void SetReadingMode(ReadingMode mode, const char* name);
 // Reports `reason` with the place the reading mode names; returns ERRMSG's
 // result.

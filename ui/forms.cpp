@@ -8,6 +8,7 @@
 
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "services/services.h"
 #include "ui/ui.h"
 
 // Reads up to `count` reals from `text` as scanf's "%lf" does on DOS
@@ -15,7 +16,6 @@
 int ScanReals(const char* text, double* values, int count);
 
 FormState g_form;
-void (*g_save_setting_of_item)(OptionRecord* records, int index, int one) = nullptr;
 
 namespace {
 
@@ -221,7 +221,7 @@ int FORM(OptionRecord* records, int current, int count, int top, int left, int b
     for (;;) {
       key = GetKey();
       if (key == KEY_SHIFT_F4) {
-        if (g_save_setting_of_item) g_save_setting_of_item(records, current, 1);
+        Services().StoreSettingOfItem(records, current, 1);
         continue;
       }
       if (key == KEY_DOWN) {
@@ -306,9 +306,4 @@ void ResetUi() {
   g_messages = MessageState{};
   g_form = FormState{};
   g_nesting = 0;
-  // The hooks that the layers above fill in at start-up.
-  g_close_help_library = nullptr;
-  g_graphics_message_row = nullptr;
-  g_save_setting_of_item = nullptr;
-  g_chklim_report = nullptr;
 }

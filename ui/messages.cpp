@@ -11,12 +11,10 @@
 #include "pc/dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "services/services.h"
 #include "ui/ui.h"
 
 MessageState g_messages;
-void (*g_close_help_library)() = nullptr;
-int (*g_graphics_message_row)() = nullptr;
-void (*g_fatal_hook)(const char* text) = nullptr;
 
 namespace {
 
@@ -56,7 +54,7 @@ void CutTo(char* text, int limit) {
 }
 
 int ShowOnGraphics(const char* prefix, const char* format, va_list args) {
-  int row = g_graphics_message_row ? g_graphics_message_row() : 24;
+  int row = Services().GraphicsMessageRow();
   PutText(row, 0, 7, prefix);
   char text[kMessageBufferSize];
   std::vsnprintf(text, sizeof text, format, args);
@@ -106,10 +104,6 @@ int ShowMessage(const char* prefix, const char* format, va_list args) {
 }
 
 }  // namespace
-
-void InitMessages() {
-  g_report_no_memory = NOMEM;
-}
 
 void HoldMessages(int on) {
   g_messages.holding = static_cast<int16_t>(on != 0);
@@ -200,12 +194,12 @@ void FATAL(const char* format, ...) {
     text = Formatted(format, args);
     va_end(args);
   }
-  if (g_fatal_hook) g_fatal_hook(text.c_str());
+  Services().Ending(text.c_str());
   if (g_messages.command_line) {
     if (!text.empty()) std::fprintf(stderr, "glymorph: %s\n", text.c_str());
     DosExit(text.empty() ? 0 : 1);
   }
-  if (g_close_help_library) g_close_help_library();
+  Services().CloseHelpLibrary();
   SetVideoMode(g_screen.startup_mode);
   SetAttr(7);
   ClearScreen();

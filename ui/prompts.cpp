@@ -13,8 +13,6 @@
 #include "screen/text_screen.h"
 #include "ui/ui.h"
 
-int (*g_chklim_report)(const char* text) = nullptr;
-
 // Also used by GO for the value of a "%" option word.
 int ScanReals(const char* text, double* values, int count);
 
@@ -62,11 +60,6 @@ int16_t ToInt16(double value) {
 
 const char* const kRelationTexts[] = {"<", "<=", ">", ">="};
 
-int Report(const char* text) {
-  if (g_chklim_report) return g_chklim_report(text);
-  return ERRMSG("%s", text);
-}
-
 // The prompts' field: the record's answer field, empty at the start, as
 // long as the field is wide.
 int EditField(const OptionRecord& record, int top, int left) {
@@ -96,7 +89,7 @@ int ScanReals(const char* text, double* values, int count) {
   return read;
 }
 
-int CHKLIM(const char* limits, double value) {
+int CheckLimits(const char* limits, double value, char* text, size_t capacity) {
   char type = limits[0];
   const char* p = type ? limits + 1 : limits;
   int16_t int_value = ToInt16(value);
@@ -107,7 +100,6 @@ int CHKLIM(const char* limits, double value) {
     bool or_equal = *p == '=';
     if (or_equal) ++p;
     const char* relation = kRelationTexts[(less ? 0 : 2) + (or_equal ? 1 : 0)];
-    char text[80];
     if (type == 'i') {
       int read_bound = 0;
       std::sscanf(p, "%d", &read_bound);
@@ -115,8 +107,8 @@ int CHKLIM(const char* limits, double value) {
       bool fails = less ? (or_equal ? int_value > bound : int_value >= bound)
                         : (or_equal ? int_value < bound : int_value <= bound);
       if (fails) {
-        std::snprintf(text, sizeof text, "Value must be %s %d", relation, bound);
-        return Report(text);
+        std::snprintf(text, capacity, "Value must be %s %d", relation, bound);
+        return 0;
       }
     } else if (type == 'd') {
       double bound = 0;
@@ -124,14 +116,20 @@ int CHKLIM(const char* limits, double value) {
       bool fails = less ? (or_equal ? value > bound : value >= bound)
                         : (or_equal ? value < bound : value <= bound);
       if (fails) {
-        std::snprintf(text, sizeof text, "Value must be %s %lG", relation, bound);
-        return Report(text);
+        std::snprintf(text, capacity, "Value must be %s %lG", relation, bound);
+        return 0;
       }
     } else {
       FATAL("VANO internal error: CHKLIM");
     }
     while (*p && *p != '<' && *p != '>') ++p;
   }
+}
+
+int CHKLIM(const char* limits, double value) {
+  char text[80];
+  if (CheckLimits(limits, value, text, sizeof text)) return 1;
+  return ERRMSG("%s", text);
 }
 
 void NOCOMMAS(char* text) {

@@ -22,10 +22,6 @@ struct MessageState {
 };
 extern MessageState g_messages;
 
-// Reserves the message window's buffer and connects the screen's memory
-// reports to NOMEM. Called once at start-up, before anything can fail.
-void InitMessages();
-
 // Starts (1) or ends (0) holding ERRMSG's messages back. While holding,
 // each message is shown as its box only when the next one comes, and
 // TakeHeldMessage gives the last one: shown or not, as the caller decides.
@@ -39,15 +35,6 @@ int NOMEM(const char* routine);
 int WRITEERR();
 int SHOWMSG(const char* prefix, const char* format, ...) __attribute__((format(printf, 2, 3)));
 [[noreturn]] void FATAL(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Null in the program. The fuzzing harness of the command line sets it, so
-// that a start-up error ends one input instead of the process: FATAL calls
-// it first with its text ("" for a normal end), and it throws.
-extern void (*g_fatal_hook)(const char* text);
-
-// Filled in by the layers above: FATAL closes the help library first; a
-// message on a graphics screen goes to the screen type's bottom text row.
-extern void (*g_close_help_library)();
-extern int (*g_graphics_message_row)();
 
 // --- menu bar -----------------------------------------------------------------
 
@@ -91,16 +78,16 @@ int GS(OptionRecord* records, int index, int top, int left);
 int GO(OptionRecord* records, int index, int top, int left);
 void LABELANSWER(int row, int col, const char* label, const OptionRecord* records, int index);
 
-// Shift-F4 in a form: stores the record's setting in the command file. Filled
-// in by the settings layer; empty until then (the key is taken, nothing done).
-extern void (*g_save_setting_of_item)(OptionRecord* records, int index, int one);
-
 // --- prompts and validation limits --------------------------------------------
 
 // 1 when `value` keeps the validation limits ("i>31<128"); else the first
-// limit it breaks is reported and 0 returned. The value is a 16-bit integer for an "i" check
-// (compared as such) and a double for a "d" check.
+// limit it breaks is reported and 0 returned. The value is a 16-bit integer
+// for an "i" check (compared as such) and a double for a "d" check.
 int CHKLIM(const char* limits, double value);
+// The check alone: 1 when kept; else 0 with the report's text ("Value must
+// be > 31") in `text` (`capacity` bytes), for a caller that says where the
+// value stood.
+int CheckLimits(const char* limits, double value, char* text, size_t capacity);
 void NOCOMMAS(char* text);
 int GETLINE(int row, int col, int width, const char* initial, char* buffer, int capacity);
 double GETREAL(const OptionRecord* records, int index, int top, int left);
@@ -108,14 +95,9 @@ int GET2REAL(const OptionRecord* records, int index, int top, int left, double* 
              double* second);
 int GETINT(const OptionRecord* records, int index, int top, int left);
 
-// While start-up reads the settings, CHKLIM's reports go here (the settings
-// reader adds where the value stood); null: ERRMSG.
-extern int (*g_chklim_report)(const char* text);
-
 // Copies at most `capacity` - 1 characters of `text` into `out` and
 // terminates it; a text copied onto itself stays as it is.
 void CopyBounded(char* out, const char* text, size_t capacity);
 
-// Puts the message, form and prompt state back as at start-up, the hooks
-// of the layers above empty.
+// Puts the message, form and prompt state back as at start-up.
 void ResetUi();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/glymorph.h"
+#include "app/program_state.h"
 #include "graphics/graphics.h"
 #include "pc/host.h"
 #include "screen/text_screen.h"

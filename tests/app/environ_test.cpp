@@ -17,6 +17,7 @@
 
 #include "app/glymorph.h"
 #include "app/main_menu.h"
+#include "app/program_state.h"
 #include "graphics/graphics.h"
 #include "names/file_names.h"
 #include "pc/host.h"
@@ -26,6 +27,7 @@
 #include "tests/app/program_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
+#include "tests/support/test_services.h"
 #include "ui/ui.h"
 
 namespace {
@@ -134,10 +136,10 @@ class Environ : public ::testing::Test {
   void Start(const std::string& keys, Adapter adapter = Adapter::Vga) {
     StartHarness(keys, adapter);
     ResetProgramState();
-    InitMessages();
+    TestServices& services = InstallTestServices();
     DetectDisplay();
-    g_hot_keys.help = [] { g_help_contexts.push_back(g_help_context); };
-    g_hot_keys.main_menu = [] { ++g_main_menu_calls; };
+    services.help = [] { g_help_contexts.push_back(g_help_context); };
+    services.main_menu = [] { ++g_main_menu_calls; };
     g_help_contexts.clear();
     g_main_menu_calls = 0;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/glymorph.h"
+#include "app/program_state.h"
 #include "batch/batch.h"
 #include "pc/host.h"
 #include "settings/settings.h"

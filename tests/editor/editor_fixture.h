@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
 #include "editor/frame.h"
 #include "editor/view.h"
 #include "graphics/graphics.h"
@@ -21,6 +22,7 @@
 #include "symset/symbol_set.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
+#include "tests/support/test_services.h"
 #include "ui/ui.h"
 
 namespace editor_test {
@@ -144,23 +146,17 @@ inline const AdapterSetup kCga{"cga", Adapter::Cga, 1, 0xB800, 3};
 inline const AdapterSetup kHercules{"hercules", Adapter::Hercules, 3, 0xB000, 7};
 
 // The machine after start-up on `setup`'s adapter with scrtype 0, in text
-// mode and in interactive use, with an empty set.
-inline void StartMachine(const std::string& keys, const AdapterSetup& setup = kVga) {
+// mode and in interactive use, with an empty set; the services the test
+// may fill in.
+inline TestServices& StartMachine(const std::string& keys, const AdapterSetup& setup = kVga) {
   StartHarness(keys, setup.adapter);
-  ResetTextScreen();
-  ResetKeyboard();
-  ResetUi();
-  ResetSettings();
-  ResetGraphics();
-  ResetFrame();
-  InitMessages();
-  g_messages.non_interactive = 0;
-  g_graphics_message_row = GraphicsMessageRow;
+  ResetProgramState();
+  TestServices& services = InstallTestServices();
   g_detected_adapter = setup.detected;
   g_screen.video_segment = setup.text_segment;
   g_screen.text_mode = setup.text_mode;
   g_screen.startup_mode = setup.text_mode;
-  DeleteAllSymbols();
+  return services;
 }
 
 inline void StopMachine() {

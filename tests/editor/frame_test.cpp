@@ -94,17 +94,7 @@ class FrameTest : public ::testing::Test {
   // origin 1 inch from the left and 0.75 from the bottom), in graphics with
   // the recorder behind the plotting layer.
   void Start(const std::string& keys = "") {
-    StartHarness(keys);
-    ResetTextScreen();
-    ResetKeyboard();
-    ResetUi();
-    ResetSettings();
-    ResetGraphics();
-    ResetFrame();
-    InitMessages();
-    g_graphics_message_row = GraphicsMessageRow;
-    g_detected_adapter = 5;
-    DeleteAllSymbols();
+    editor_test::StartMachine(keys);
     StartGraphics();
     g_messages.graphics_screen = 1;
     g_screen.bios = 1;

@@ -338,11 +338,10 @@ TEST_F(AlterTest, NoMemoryForTheSavedScreenKeepsTheTextScreen) {
 }
 
 TEST_F(AlterTest, HotKeysDoNotRunOnTheScreen) {
-  static int runs = 0;
-  StartMachine("<F1><F2><F3><F4><F5><Esc>");
-  g_hot_keys = HotKeyActions{[] { ++runs; }, [] { ++runs; }, [] { ++runs; },
-                             [](const char*) { ++runs; }, [] { ++runs; }};
-  runs = 0;
+  int runs = 0;
+  TestServices& services = StartMachine("<F1><F2><F3><F4><F5><Esc>");
+  services.help = services.view = services.store_all = services.main_menu = [&runs] { ++runs; };
+  services.directory = [&runs](const char*) { ++runs; };
   int code = kCode;
   EXPECT_EQ(RunAlterScreen(code), 1);
   EXPECT_EQ(runs, 0);

@@ -70,17 +70,11 @@ void LoadDemoSet() {
 
 // --- the machine ----------------------------------------------------------------------
 
-struct AdapterSetup {
-  const char* name;
-  Adapter adapter;
-  int16_t detected;  // what display detection finds
-  uint16_t text_segment;
-  int16_t text_mode;
-};
-const AdapterSetup kVga{"vga", Adapter::Vga, 5, 0xB800, 3};
-const AdapterSetup kEga{"ega", Adapter::Ega, 2, 0xB800, 3};
-const AdapterSetup kCga{"cga", Adapter::Cga, 1, 0xB800, 3};
-const AdapterSetup kHercules{"hercules", Adapter::Hercules, 3, 0xB000, 7};
+using editor_test::AdapterSetup;
+using editor_test::kCga;
+using editor_test::kEga;
+using editor_test::kHercules;
+using editor_test::kVga;
 
 // Colour roles that differ from each other and from the defaults.
 constexpr int kCo3 = 14;
@@ -90,22 +84,10 @@ class ViewTest : public ::testing::Test {
  protected:
   // The machine after start-up on `setup`'s adapter with scrtype 0, in text
   // mode, nothing drawn yet.
-  void Start(const std::string& keys, const AdapterSetup& setup = kVga) {
-    StartHarness(keys, setup.adapter);
-    ResetTextScreen();
-    ResetKeyboard();
-    ResetUi();
-    ResetSettings();
-    ResetGraphics();
-    ResetFrame();
-    InitMessages();
-    g_graphics_message_row = GraphicsMessageRow;
-    g_detected_adapter = setup.detected;
-    g_screen.video_segment = setup.text_segment;
-    g_screen.text_mode = setup.text_mode;
-    g_screen.startup_mode = setup.text_mode;
+  TestServices& Start(const std::string& keys, const AdapterSetup& setup = kVga) {
+    TestServices& services = editor_test::StartMachine(keys, setup);
     co3 = kCo3;
-    DeleteAllSymbols();
+    return services;
   }
   // As Start, then in graphics as the View and Alter screens are, with the
   // recorder behind the plotting layer.
@@ -249,12 +231,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 int g_hot_key_runs = 0;
-void CountHotKey() {
-  ++g_hot_key_runs;
-}
-void CountDirectory(const char*) {
-  ++g_hot_key_runs;
-}
 
 struct EndKeyCase {
   const char* name;
@@ -266,9 +242,8 @@ void PrintTo(const EndKeyCase& c, std::ostream* out) {
 class EndKeyTest : public ViewTest, public ::testing::WithParamInterface<EndKeyCase> {};
 
 TEST_P(EndKeyTest, AnyOtherKeyEndsTheScreenWithoutRunningHotKeys) {
-  Start(GetParam().script);
-  g_hot_keys = HotKeyActions{CountHotKey, CountHotKey, CountHotKey, CountDirectory, CountHotKey};
   g_hot_key_runs = 0;
+  Start(GetParam().script).CountHotKeys(g_hot_key_runs);
   EXPECT_EQ(ViewSymbols(32), 1);
   EXPECT_EQ(g_hot_key_runs, 0);
   EXPECT_EQ(GetDisplayView().mode, 3);

@@ -57,12 +57,6 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 int g_hot_key_calls = 0;
-void CountHotKey() {
-  ++g_hot_key_calls;
-}
-void CountDirectory(const char*) {
-  ++g_hot_key_calls;
-}
 
 TEST_F(DirectoryTest, ThirtyThreeFilesGiveAFullPageAndASecondOne) {
   Start("<Snap:mask><Enter><Snap:page1>x<Snap:page2>y");
@@ -250,7 +244,7 @@ TEST_F(DirectoryTest, DataPathWithoutRoomForTheMaskIsOfferedAlone) {
 TEST_F(DirectoryTest, HotKeysAreKeysInsideAndLiveAgainAfter) {
   Start("<F5><F1><F4><Enter><F5>");
   g_hot_key_calls = 0;
-  g_hot_keys = HotKeyActions{CountHotKey, CountHotKey, CountHotKey, CountDirectory, CountHotKey};
+  TheTestServices().CountHotKeys(g_hot_key_calls);
   SetDataPath(dir_ + "/");
 
   DIR("*.SYM");

@@ -25,12 +25,6 @@ class HelpViewerTest : public HelpTest {
 using HelpViewerDeathTest = HelpViewerTest;
 
 int g_hot_key_calls = 0;
-void CountHotKey() {
-  ++g_hot_key_calls;
-}
-void CountDirectory(const char*) {
-  ++g_hot_key_calls;
-}
 
 TEST_F(HelpViewerTest, ShowsTheScreenInItsColoursThenPutsTheScreenAndCursorBack) {
   Start("<Snap:shown><Esc>");
@@ -187,7 +181,7 @@ TEST_F(HelpViewerTest, HotKeysAreKeysOfTheBarInsideAndLiveAgainAfter) {
   Start("<F1><F5><F2><F3><Snap:after_keys><Esc>");
   OpenLibrary(MakeLibrary({{1, "main menu\f"}}));
   g_hot_key_calls = 0;
-  g_hot_keys = HotKeyActions{CountHotKey, CountHotKey, CountHotKey, CountDirectory, CountHotKey};
+  TheTestServices().CountHotKeys(g_hot_key_calls);
 
   VIEWHELP();
 
@@ -345,7 +339,6 @@ TEST_F(HelpViewerDeathTest, ContextWithoutAScreenEndsTheProgram) {
     EXPECT_EXIT(
         {
           CaptureStdout();
-          g_close_help_library = CloseHelpLibrary;
           VIEWHELP();
         },
         ::testing::ExitedWithCode(1), "")

@@ -10,6 +10,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "screen/text_screen.h"
+#include "services/services.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -21,25 +22,21 @@ struct ActionLog {
 };
 ActionLog g_log;
 
-void LogHelp() {
-  g_log.calls.push_back("help");
-  g_log.help_context_seen = g_help_context;
-}
-void LogView() {
-  g_log.calls.push_back("view");
-}
-void LogStoreAll() {
-  g_log.calls.push_back("store_all");
-}
-void LogDirectory(const char* mask) {
-  g_log.calls.push_back(std::string("directory ") + mask);
-}
-void LogMainMenu() {
-  g_log.calls.push_back("main_menu");
-}
-
-constexpr HotKeyActions kLoggingActions = {LogHelp, LogView, LogStoreAll, LogDirectory,
-                                           LogMainMenu};
+// Services that log the hot keys they are asked to run.
+class LoggingServices : public ProgramServices {
+ public:
+  void Help() override {
+    g_log.calls.push_back("help");
+    g_log.help_context_seen = g_help_context;
+  }
+  void View() override { g_log.calls.push_back("view"); }
+  void StoreAll() override { g_log.calls.push_back("store_all"); }
+  void Directory(const char* mask) override {
+    g_log.calls.push_back(std::string("directory ") + mask);
+  }
+  void MainMenu() override { g_log.calls.push_back("main_menu"); }
+};
+LoggingServices g_logging;
 
 void Type(std::initializer_list<int> codes) {
   for (int code : codes) ASSERT_EQ(KeyboardPush(KeyFromCode(code)), 1) << code;
@@ -53,9 +50,12 @@ class Keys : public ::testing::Test {
     ResetTextScreen();
     ResetKeyboard();
     g_log = ActionLog{};
-    g_hot_keys = kLoggingActions;
+    InstallServices(&g_logging);
   }
-  void TearDown() override { ResetKeyboard(); }
+  void TearDown() override {
+    ResetKeyboard();
+    InstallServices(nullptr);
+  }
 };
 
 TEST_F(Keys, ReadKeyGivesTheCharacterOrMinusTheScanCode) {
@@ -157,8 +157,8 @@ TEST_F(Keys, F3InsideAFormIsReturned) {
   EXPECT_EQ(g_log.calls[0], "main_menu");
 }
 
-TEST_F(Keys, EmptyActionsTakeTheKeyAndDoNothing) {
-  g_hot_keys = HotKeyActions{};
+TEST_F(Keys, WithoutServicesHotKeysAreTakenAndDoNothing) {
+  InstallServices(nullptr);
   Type({KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_SHIFT_F4});
   EXPECT_EQ(GetKey(), KEY_SHIFT_F4);
   EXPECT_EQ(KeyboardCount(), 0);
@@ -286,7 +286,7 @@ TEST(KeyScript, GetKeyWaitsForTheNextTypedKey) {
   ResetTextScreen();
   ResetKeyboard();
   g_log = ActionLog{};
-  g_hot_keys = kLoggingActions;
+  InstallServices(&g_logging);
   PushBackKey(13);
   EXPECT_EQ(GetKey(), 13);
   EXPECT_EQ(GetKey(), 'a');
@@ -294,6 +294,7 @@ TEST(KeyScript, GetKeyWaitsForTheNextTypedKey) {
   ASSERT_EQ(g_log.calls.size(), 1u);
   EXPECT_EQ(g_log.calls[0], "directory *.SYM");
   ResetKeyboard();
+  InstallServices(nullptr);
   StopHarness();
 }
 

@@ -8,6 +8,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "screen/text_screen.h"
+#include "services/services.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -79,7 +80,7 @@ class Windows : public ::testing::TestWithParam<int> {
   }
   void TearDown() override {
     ResetTextScreen();
-    g_report_no_memory = nullptr;
+    InstallServices(nullptr);
   }
 };
 
@@ -262,14 +263,19 @@ TEST_P(Windows, StatusWindowShowsItsLineInCo2) {
 
 std::vector<std::string> g_reports;
 
-int RecordReport(const char* routine) {
-  g_reports.push_back(routine);
-  return 0;
-}
+// Services that record each report of memory.
+class RecordingServices : public ProgramServices {
+ public:
+  int ReportNoMemory(const char* routine) override {
+    g_reports.push_back(routine);
+    return 0;
+  }
+};
 
 TEST_P(Windows, MissingMemoryIsReportedWithTheRoutineName) {
   g_reports.clear();
-  g_report_no_memory = RecordReport;
+  RecordingServices recording;
+  InstallServices(&recording);
   const Cells before = AllCells();
   HeapSetLimit(HeapInUse() + 100);
   EXPECT_EQ(SAVESCREEN(), 0);
@@ -283,10 +289,10 @@ TEST_P(Windows, MissingMemoryIsReportedWithTheRoutineName) {
   EXPECT_EQ(AllCells(), before);
 }
 
-TEST(WindowReports, WithoutAReporterTheFailureIsZero) {
+TEST(WindowReports, WithoutServicesTheFailureIsZero) {
   PcReset(Adapter::Vga);
   ResetTextScreen();
-  g_report_no_memory = nullptr;
+  InstallServices(nullptr);
   HeapSetLimit(1);
   EXPECT_EQ(SAVESCREEN(), 0);
   EXPECT_EQ(OPENSTAT(), 0);

@@ -306,13 +306,11 @@ TEST_F(CommandFileTest, ReadingAFileKeepsTheModeAroundIt) {
   ASSERT_EQ(ReadCommandFile(path.c_str()), 1);
   EXPECT_EQ(g_reader.mode, READ_COMMAND_LINE);
   EXPECT_STREQ(g_reader.argument, "/cmd=x");
-  EXPECT_NE(g_chklim_report, nullptr);
   SetReadingMode(READ_COMMAND_LINE, "/co2=x");
   ParseSettingItem("co2=x", -1);
   EXPECT_EQ(Messages(), Texts({"ERROR - Value must be > 0 in command file: line 2",
                                "ERROR - Invalid argument: /co2=x. Invalid value"}));
   SetReadingMode(READ_NONE, "");
-  EXPECT_EQ(g_chklim_report, nullptr);
 }
 
 TEST_F(CommandFileTest, ValueCheckOutsideReadingIsAPlainError) {

@@ -132,12 +132,7 @@ class SaveFaultsTest : public SettingsTest {
     WriteFile(dir + "/" + save.file, save.old_text);
     std::string script = save.keys;
     for (int k = 0; k < messages; ++k) script += "<Snap:" + Numbered("m", k) + "><Enter>";
-    StartHarness(script);
-    ResetTextScreen();
-    ResetKeyboard();
-    ResetUi();
-    InitMessages();
-    g_messages.non_interactive = 0;
+    StartTyping(script);
     DeleteAllSymbols();
     // Enough records that every save writes more than a block.
     for (int code = 33; code < 127; ++code) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
 #include "settings/settings.h"
 #include "tests/symset/message_capture.h"
 
@@ -54,14 +55,11 @@ class SettingsTest : public ::testing::Test {
     char pattern[] = "/tmp/gly_settings_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    ResetSettings();
-    SetReadingMode(READ_NONE, "");
+    ResetProgramState();
   }
   void TearDown() override {
     StopHarness();
-    ResetSettings();
-    SetReadingMode(READ_NONE, "");
-    g_messages.non_interactive = 0;
+    ResetProgramState();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -84,7 +82,7 @@ class SettingsTest : public ::testing::Test {
     PcReset(Adapter::Vga);
     ResetTextScreen();
     ResetUi();
-    InitMessages();
+    InstallTestServices();
   }
 
   std::string dir_;

@@ -74,14 +74,7 @@ class StoreTest : public SettingsTest {
   // The machine, in interactive use, typing `script`. The screen's reset
   // puts back the colours and the text output options, so values of the
   // test are set after this.
-  static void Start(const std::string& script) {
-    StartHarness(script);
-    ResetTextScreen();
-    ResetKeyboard();
-    ResetUi();
-    InitMessages();
-    g_messages.non_interactive = 0;
-  }
+  static TestServices& Start(const std::string& script) { return StartTyping(script); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
@@ -328,8 +321,7 @@ TEST_F(StoreTest, EmptyNameWritesNothing) {
 // From a form through the hot key: F4 inside the store-all form is a
 // refused key, not a second form.
 TEST_F(StoreTest, HotKeyRunsTheFormWithHotKeysOff) {
-  Start("<F4><F4><Esc><Esc>x");
-  g_hot_keys.store_all = StoreAllSettings;
+  Start("<F4><F4><Esc><Esc>x").store_all = StoreAllSettings;
   int beeps = SpeakerBeeps();
   EXPECT_EQ(GetKey(), 'x');
   EXPECT_EQ(SpeakerBeeps() - beeps, 1);
@@ -419,7 +411,7 @@ OptionRecord g_alter_form[] = {
 
 // Shift-F4 pressed in a one-item form, then Esc.
 void ShiftF4In(OptionRecord* form) {
-  g_save_setting_of_item = SaveSettingOfItem;
+  TheTestServices().store_setting = SaveSettingOfItem;
   EXPECT_EQ(FORM(form, -1, 1, 10, 7, 13, 74), -1);
 }
 

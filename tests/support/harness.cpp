@@ -11,6 +11,10 @@
 #include "frontend/frontend.h"
 #include "frontend/none/headless.h"
 #include "frontend/none/snapshot.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "tests/support/test_services.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -112,4 +116,12 @@ std::string ReadSnapshot(const std::string& name) {
 
 std::string Numbered(const std::string& stem, int k) {
   return stem + std::to_string(k);
+}
+
+TestServices& StartTyping(const std::string& script, Adapter adapter) {
+  StartHarness(script, adapter);
+  ResetTextScreen();
+  ResetKeyboard();
+  ResetUi();
+  return InstallTestServices();
 }

@@ -13,6 +13,7 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tests/support/harness.h"
+#include "tests/support/test_services.h"
 #include "ui/ui.h"
 
 // Starts the machine, in interactive use, with a key script that types
@@ -23,12 +24,7 @@ inline void StartAnsweringMessages(int count, const std::string& keys = "") {
   for (int k = 0; k < count; ++k) {
     script.append("<Snap:m").append(std::to_string(k)).append("><Enter>");
   }
-  StartHarness(script);
-  ResetTextScreen();
-  ResetKeyboard();
-  ResetUi();
-  InitMessages();
-  g_messages.non_interactive = 0;
+  StartTyping(script);
 }
 
 // The messages answered so far: row 22 of each snapshot from column 2, as

@@ -214,7 +214,7 @@ OptionRecord* g_saved_records = nullptr;
 TEST_F(FormsTest, ShiftF4StoresTheSettingUnderThePointerAndReadsOn) {
   Start("<Down><Shift-F4><Snap:after><Esc><Shift-F4><Enter><Enter>");
   g_saved_items.clear();
-  g_save_setting_of_item = [](OptionRecord* records, int index, int one) {
+  TheTestServices().store_setting = [](OptionRecord* records, int index, int one) {
     g_saved_records = records;
     g_saved_items.push_back(index * 10 + one);
   };
@@ -225,7 +225,7 @@ TEST_F(FormsTest, ShiftF4StoresTheSettingUnderThePointerAndReadsOn) {
   EXPECT_EQ(SnapAttrs("after", 5).substr(66, 8), Repeat(Hex(kCo2), 4));
   EXPECT_EQ(g_form.accepted, 0);
 
-  g_save_setting_of_item = nullptr;
+  TheTestServices().store_setting = nullptr;
   EXPECT_EQ(FORM(form.records, -1, 2, 3, 0, 6, 38), -1);
   EXPECT_EQ(g_form.accepted, 1) << "the key was taken and the form went on";
 }

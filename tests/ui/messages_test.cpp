@@ -82,7 +82,12 @@ TEST_F(MessagesTest, GraphicsScreenUsesTheBottomTextRowAndBlanksItAfterTheKey) {
     SetVideoMode(0x12);
     g_screen.bios = 1;
     g_messages.graphics_screen = 1;
-    g_graphics_message_row = c.row_of_screen;
+    // Without services the row is the bottom one of 25.
+    if (c.row_of_screen) {
+      TheTestServices().message_row = c.row_of_screen;
+    } else {
+      InstallServices(nullptr);
+    }
 
     EXPECT_EQ(ERRMSG("Unable to open %s", "X.SYM"), 0);
     std::string shown = "ERROR - Unable to open X.SYM. Press any key to continue...";
@@ -115,7 +120,6 @@ TEST_F(MessagesTest, WithoutAUserWarningsAreSkippedAndNotesShown) {
 
 TEST_F(MessagesTest, MemoryReportsOfTheScreenAreShownWhenTheHeapIsExhausted) {
   Start("<Snap:direct>x<Snap:screen>y");
-  EXPECT_EQ(g_report_no_memory, &NOMEM);
   HeapSetLimit(HeapInUse() + 1);
 
   EXPECT_EQ(NOMEM("OPENSYM"), 0);
@@ -186,7 +190,7 @@ TEST_F(MessagesDeathTest, FatalClosesTheHelpLibraryAndPutsTheStartUpModeBack) {
       {
         CaptureStdout();
         std::atexit(WriteScreenState);
-        g_close_help_library = [] { std::fputs("[library closed]", stdout); };
+        TheTestServices().close_help_library = [] { std::fputs("[library closed]", stdout); };
         FATAL("%s", "Unable to open GLYMORPH.HLB");
       },
       ::testing::ExitedWithCode(1), "");

@@ -8,15 +8,7 @@ namespace {
 
 class PromptsTest : public UiTest {};
 
-std::vector<std::string> g_reports;
-int g_report_result = 0;
-
-int CaptureReport(const char* text) {
-  g_reports.push_back(text);
-  return g_report_result;
-}
-
-TEST_F(PromptsTest, ChklimReportsTheFirstFailingClause) {
+TEST_F(PromptsTest, TheFirstFailingClauseIsTold) {
   struct Case {
     const char* spec;
     double value;
@@ -51,24 +43,18 @@ TEST_F(PromptsTest, ChklimReportsTheFirstFailingClause) {
       {"d", -1e300, 1, nullptr},
   };
   Start("");
-  g_chklim_report = CaptureReport;
   for (const Case& c : cases) {
-    g_reports.clear();
-    EXPECT_EQ(CHKLIM(c.spec, c.value), c.result) << c.spec << " " << c.value;
-    std::vector<std::string> expected;
-    if (c.report) expected.push_back(c.report);
-    EXPECT_EQ(g_reports, expected) << c.spec << " " << c.value;
+    char text[80] = "untouched";
+    EXPECT_EQ(CheckLimits(c.spec, c.value, text, sizeof text), c.result)
+        << c.spec << " " << c.value;
+    EXPECT_STREQ(text, c.report ? c.report : "untouched") << c.spec << " " << c.value;
   }
 }
 
-TEST_F(PromptsTest, ChklimReturnsWhatItsReportReturns) {
+TEST_F(PromptsTest, ChklimShowsTheBrokenLimitAsAnError) {
   Start("<Snap:m>x");
-  g_chklim_report = CaptureReport;
-  g_report_result = 5;
-  EXPECT_EQ(CHKLIM("i>31<128", 20), 5);
-  g_report_result = 0;
-
-  g_chklim_report = nullptr;
+  EXPECT_EQ(CHKLIM("i>31<128", 32), 1);
+  EXPECT_EQ(SpeakerBeeps(), 0) << "a value within its limits is not told";
   EXPECT_EQ(CHKLIM("i>31<128", 20), 0);
   EXPECT_EQ(SnapRow("m", 22), MessageRow("ERROR - Value must be > 31"));
   EXPECT_EQ(SpeakerBeeps(), 1);

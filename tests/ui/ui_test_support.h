@@ -17,6 +17,7 @@
 #include "screen/text_screen.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
+#include "tests/support/test_services.h"
 #include "ui/ui.h"
 
 // The colour roles of a colour start-up; distinct, so that a wrong role shows.
@@ -27,14 +28,10 @@ constexpr int kCo3 = 15;
 class UiTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys, Adapter adapter = Adapter::Vga) {
-    StartHarness(keys, adapter);
-    ResetTextScreen();
-    ResetKeyboard();
-    ResetUi();
+    StartTyping(keys, adapter);
     co1 = kCo1;
     co2 = kCo2;
     co3 = kCo3;
-    InitMessages();
   }
   void TearDown() override {
     HeapSetLimit(0);
