@@ -43,7 +43,7 @@ void PrintUsage() {
       "added when a name has no extension). Settings are /key=value or -key=value;\n"
       "/cmd=file reads further settings from a command file (.CMD).\n"
       "\n%s",
-      PlatformOptionsHelp());
+      OptionsHelp().c_str());
   if (samples.empty()) {
     std::printf(
         "\nSample sets: samples/ of the source tree; make install puts them in\n"
@@ -53,33 +53,6 @@ void PrintUsage() {
   }
 }
 
-// The runs without a screen, as the command line asked for them.
-ExchangeRun RunOf(const RunOptions& options, int argc, char** argv, ExchangeOptionsGiven& given) {
-  ExchangeRun run;
-  run.import_file = options.import_file;
-  run.first_line = options.first_line > 0 ? options.first_line : 1;
-  run.export_format = options.export_format;
-  run.stats = options.stats;
-  run.plan = options.plan;
-  run.lift_cost = options.lift_cost;
-  run.plot.have_text = options.have_text;
-  run.plot.text = options.text;
-  if (options.height_mm > 0) run.plot.height_mm = options.height_mm;
-  run.plot.travel_layer = options.travel_layer;
-  if (options.have_pen_up) run.plot.pen_up = options.pen_up;
-  if (options.have_pen_down) run.plot.pen_down = options.pen_down;
-  if (options.feed_mm_per_min > 0) run.plot.feed_mm_per_min = options.feed_mm_per_min;
-  if (options.dwell_s >= 0) run.plot.dwell_s = options.dwell_s;
-  for (int i = 1; i < argc; ++i) run.names.push_back(argv[i]);
-  given.first = options.first_line > 0;
-  given.text = options.have_text;
-  given.height = options.height_mm > 0;
-  given.travel_layer = options.travel_layer;
-  given.gcode = options.have_pen_up || options.have_pen_down || options.feed_mm_per_min > 0 ||
-                options.dwell_s >= 0;
-  return run;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,38 +60,34 @@ int main(int argc, char** argv) {
   // killing the program halfway through a save: the save reports it, removes
   // its temporary file and keeps the old one, and the terminal is given back.
   std::signal(SIGXFSZ, SIG_IGN);
-  PlatformOptions options;
+  CommandLine line;
   std::string error;
-  if (!TakePlatformOptions(argc, argv, options, error)) {
+  if (!TakeOptions(argc, argv, line, error)) {
     std::fprintf(stderr, "glymorph: %s\nTry 'glymorph --help'.\n", error.c_str());
     return 2;
   }
-  if (options.help) {
+  if (line.help) {
     PrintUsage();
     return 0;
   }
-  if (options.version) {
+  if (line.version) {
     std::printf("GLYMORPH Version 4.05\n");
     return 0;
   }
-  ExchangeOptionsGiven given;
-  ExchangeRun run = RunOf(options.run, argc, argv, given);
-  if (IsExchangeRun(run) || given.Any()) {
+  const PlatformOptions& options = line.platform;
+  if (AsksForRun(line)) {
     // No presenter: these runs have no screen.
     PcReset(options.adapter);
     HeapSetLimit(options.heap_limit);
-    RunExchange(run, given);
+    RunWithoutScreen(line);
   }
   if (!StartPlatform(options, error)) {
     std::fprintf(stderr, "glymorph: %s\n", error.c_str());
     return 2;
   }
-  BatchFigures figures = BATCH_FIGURES_NONE;
-  if (options.run.batch_stats == "table") figures = BATCH_FIGURES_TABLE;
-  if (options.run.batch_stats == "json") figures = BATCH_FIGURES_JSON;
   if (options.self_test) {
     PcSelfTest();
     DosExit(0);
   }
-  GlymorphMain(argc, argv, figures);
+  GlymorphMain(argc, argv, line.batch_figures);
 }

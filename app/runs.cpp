@@ -19,7 +19,6 @@
 #include "app/runs.h"
 #include "editor/planner.h"
 #include "exchange/exchange.h"
-#include "glyph/symbol_text.h"
 #include "names/file_names.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
@@ -44,18 +43,6 @@ constexpr size_t kMaxInputBytes = 64u << 20;
 
 void Note(const std::string& text) {
   std::fprintf(stderr, "glymorph: %s\n", text.c_str());
-}
-
-// The extension of a file name's last component, lower case, with its dot.
-std::string Extension(const std::string& name) {
-  size_t slash = name.find_last_of("/\\");
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = name.substr(dot);
-  for (char& ch : ext) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return ext;
 }
 
 std::string ReadWholeFile(const std::string& name) {
@@ -126,53 +113,64 @@ std::string BaseName(const std::string& name) {
   return base.empty() ? "GLYMORPH" : base;
 }
 
-[[noreturn]] void RunImport(const ExchangeRun& run) {
+// The font formats that --import reads, as its refusal names them.
+std::string ImportedFormats() {
+  std::vector<std::string> described;
+  for (int k = 0; k < kFormatCount; ++k) {
+    if (kFormats[k].read) described.push_back(kFormats[k].described);
+  }
+  std::string text;
+  for (size_t k = 0; k < described.size(); ++k) {
+    text += k == 0 ? "" : k + 1 == described.size() ? " or " : ", ";
+    text += described[k];
+  }
+  return text;
+}
+
+[[noreturn]] void RunImport(const RunRequest& run) {
   if (run.names.size() != 1)
     Usage("--import=FILE takes one output set: glymorph --import=FILE OUT");
-  std::string ext = Extension(run.import_file);
-  if (ext != ".jhf" && ext != ".svg" && ext != ".txt") {
-    Usage("--import reads .jhf, .svg (an SVG font) or .txt (the text form), not '" +
-          run.import_file + "'");
+  const Format* format = FormatReadFrom(run.import_file);
+  if (!format) Usage("--import reads " + ImportedFormats() + ", not '" + run.import_file + "'");
+  if (run.first_line != 1 && !format->numbered_lines) {
+    std::string numbered;
+    for (int k = 0; k < kFormatCount; ++k) {
+      if (kFormats[k].numbered_lines)
+        numbered += (numbered.empty() ? "" : ", ") + std::string(kFormats[k].extension);
+    }
+    Usage("--first is for " + numbered + " files");
   }
-  if (run.first_line != 1 && ext != ".jhf") Usage("--first is for .jhf files");
   std::string text = ReadWholeFile(run.import_file);
   GlyphSet glyphs;
   std::string error;
-  std::vector<std::string> skipped;
-  const char* name = run.import_file.c_str();
-  int ok = ext == ".jhf"   ? ReadJhf(text, name, run.first_line, glyphs, error)
-           : ext == ".svg" ? ReadSvgFont(text, name, glyphs, skipped, error)
-                           : ReadSymbolText(text, name, glyphs, error);
-  if (!ok) Bad(error);
-  for (const std::string& line : skipped) Note(run.import_file + ": " + line);
+  std::vector<std::string> notes;
+  if (!format->read(text, run.import_file.c_str(), run.first_line, glyphs, notes, error)) {
+    Bad(error);
+  }
+  for (const std::string& line : notes) Note(run.import_file + ": " + line);
   for (const Glyph& glyph : glyphs) {
     if (glyph.code < kFirstSymbol || glyph.code > kLastSymbol) {
       Note(run.import_file + ": code " + std::to_string(glyph.code) +
            " is outside a set's 32..127 and left out");
     }
   }
-  if (ext == ".jhf" && glyphs.empty())
+  if (format->numbered_lines && glyphs.empty())
     Bad(run.import_file + ": no glyph from line " + std::to_string(run.first_line) + " on");
   if (!SymbolSetOfGlyphs(glyphs)) DosExit(1);
   SaveSymbolSet(SetName(run.names[0]).c_str());
   DosExit(0);
 }
 
-[[noreturn]] void RunExport(const ExchangeRun& run) {
+[[noreturn]] void RunExport(const RunRequest& run) {
   if (run.names.size() != 2)
     Usage("--export=FORMAT takes a set and an output: glymorph --export=FORMAT IN OUT");
-  const std::string& format = run.export_format;
+  const Format& format = *run.export_format;
   LoadSet(run.names[0]);
   GlyphSet glyphs = GlyphsOfSymbolSet();
   std::string text, error;
   int ok = 0;
-  if (format == "jhf") {
-    ok = WriteJhf(glyphs, text, error);
-  } else if (format == "svgfont") {
-    ok = WriteSvgFont(glyphs, BaseName(run.names[0]), text, error);
-  } else if (format == "txt") {
-    text = WriteSymbolText(glyphs);
-    ok = 1;
+  if (!format.drawing) {
+    ok = format.write_font(glyphs, BaseName(run.names[0]), text, error);
   } else {
     Drawing drawing;
     ok = LayoutDrawing(glyphs, run.plot, drawing, error);
@@ -180,9 +178,7 @@ std::string BaseName(const std::string& name) {
       for (int code : drawing.missing_codes) {
         Note("no symbol for code " + CodeText(code) + " in " + run.names[0] + "; left out");
       }
-      ok = format == "svg"    ? WriteSvgDrawing(drawing, run.plot, text, error)
-           : format == "hpgl" ? WriteHpgl(drawing, run.plot, text, error)
-                              : WriteGcode(drawing, run.plot, text, error);
+      ok = format.write_drawing(drawing, run.plot, text, error);
     }
   }
   if (!ok) Bad(error);
@@ -190,7 +186,7 @@ std::string BaseName(const std::string& name) {
   DosExit(0);
 }
 
-[[noreturn]] void RunStats(const ExchangeRun& run) {
+[[noreturn]] void RunStats(const RunRequest& run) {
   if (run.names.empty() || run.names.size() > 2) {
     Usage("--stats takes a set, or a set before and after: glymorph --stats[=json] IN [AFTER]");
   }
@@ -210,7 +206,7 @@ std::string BaseName(const std::string& name) {
 
 // Each symbol whose plan failed its check is named and kept as it was; the
 // run still writes the set.
-[[noreturn]] void RunPlan(const ExchangeRun& run) {
+[[noreturn]] void RunPlan(const RunRequest& run) {
   if (run.names.size() != 2)
     Usage("--plan takes a set and an output set: glymorph --plan[=LIFT_COST] IN OUT");
   LoadSet(run.names[0]);
@@ -224,41 +220,18 @@ std::string BaseName(const std::string& name) {
   DosExit(0);
 }
 
-// The options that only some runs take.
-void CheckOptions(const ExchangeRun& run, const ExchangeOptionsGiven& given) {
-  int runs = !run.import_file.empty() + !run.export_format.empty() + !run.stats.empty() + run.plan;
-  if (runs > 1) Usage("--import, --export, --stats and --plan are runs of their own: give one");
-  bool drawing =
-      run.export_format == "svg" || run.export_format == "hpgl" || run.export_format == "gcode";
-  if (given.first && run.import_file.empty()) Usage("--first is for --import");
-  if ((given.text || given.height) && !drawing) {
-    Usage(std::string(given.text ? "--text" : "--height") + " is for --export=svg, hpgl or gcode");
-  }
-  if (given.travel_layer && run.export_format != "svg") Usage("--travel-layer is for --export=svg");
-  if (given.gcode && run.export_format != "gcode") {
-    Usage("--pen-up, --pen-down, --feed and --dwell are for --export=gcode");
-  }
-}
-
 }  // namespace
 
-bool IsExchangeRun(const ExchangeRun& run) {
-  return !run.import_file.empty() || !run.export_format.empty() || !run.stats.empty() || run.plan;
-}
-
-void RunExchange(const ExchangeRun& run, const ExchangeOptionsGiven& given) {
+void RunWithoutScreen(const CommandLine& line) {
   // Nobody is there to answer: every fault ends the run, on standard error.
   g_messages.non_interactive = 1;
   g_messages.command_line = 1;
   ClearSymbolTable();
-  CheckOptions(run, given);
-  if (!IsExchangeRun(run)) {
-    Usage(
-        "--first, --text, --height, --travel-layer and the G-code options need --import or "
-        "--export");
-  }
+  std::string misuse = RunMisuse(line);
+  if (!misuse.empty()) Usage(misuse);
+  const RunRequest& run = line.run;
   if (!run.import_file.empty()) RunImport(run);
-  if (!run.export_format.empty()) RunExport(run);
+  if (run.export_format) RunExport(run);
   if (run.plan) RunPlan(run);
   RunStats(run);
 }

@@ -103,3 +103,34 @@ SetFigures FiguresOfSet(const GlyphSet& glyphs);
 // both sets side by side ("before" and "after").
 std::string FiguresTable(const SetFigures& figures, const SetFigures* after);
 std::string FiguresJson(const SetFigures& figures, const SetFigures* after);
+
+// --- the table of formats ----------------------------------------------------------
+
+// One format of symbols in or out: a font read or written whole, or a
+// drawing for plotters written from the glyphs. Adding a format is a row
+// here and its functions.
+struct Format {
+  const char* name;       // as --export names it
+  const char* extension;  // the file a font is read from, lower case (".jhf"); null: not read
+  const char* described;  // the extension as a refusal names it (".svg (an SVG font)")
+  bool drawing;           // a drawing, written by write_drawing; else a font
+  bool numbered_lines;    // a font of numbered lines: reading starts at a line
+  // Reads a font's `text` (`name` for messages) from line `first_line` where
+  // the format has numbered lines; what it left out goes to `notes`.
+  int (*read)(const std::string& text, const char* name, int first_line, GlyphSet& glyphs,
+              std::vector<std::string>& notes, std::string& error);
+  int (*write_font)(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
+                    std::string& error);
+  int (*write_drawing)(const Drawing& drawing, const PlotOptions& options, std::string& text,
+                       std::string& error);
+};
+extern const Format kFormats[];
+extern const int kFormatCount;
+// The format named so; null for none.
+const Format* FormatNamed(const std::string& name);
+// The font format read from a file of this name (its extension, in any
+// case); null for none.
+const Format* FormatReadFrom(const std::string& file_name);
+// The extension of a file name's last component, lower case, with its dot;
+// "" for none.
+std::string FileExtension(const std::string& file_name);

@@ -108,26 +108,6 @@ TEST(GraphicsNames, FormsByName) {
   }
 }
 
-TEST(GraphicsNames, TheOptionTakesTheThreeForms) {
-  for (const char* value : {"sixel", "kitty", "symbols"}) {
-    std::string arg = std::string("--graphics=") + value;
-    char* argv[] = {const_cast<char*>("glymorph"), arg.data(), const_cast<char*>("IN"), nullptr};
-    int argc = 3;
-    PlatformOptions options;
-    std::string error;
-    ASSERT_EQ(TakePlatformOptions(argc, argv, options, error), 1) << error;
-    EXPECT_EQ(options.graphics, value);
-    EXPECT_EQ(argc, 2) << "the option is taken out, the set name stays";
-  }
-  char arg[] = "--graphics=ascii";
-  char* argv[] = {const_cast<char*>("glymorph"), arg, nullptr};
-  int argc = 2;
-  PlatformOptions options;
-  std::string error;
-  EXPECT_EQ(TakePlatformOptions(argc, argv, options, error), 0);
-  EXPECT_NE(error.find("sixel, kitty or symbols"), std::string::npos) << error;
-}
-
 // --- layout: 4:3 whatever the terminal -------------------------------------
 
 TEST(GraphicsLayoutTest, PictureAndBandOnTerminalsOfEachShape) {

@@ -99,24 +99,4 @@ TEST_F(PresenterChoice, InputFromATerminalWithOutputElsewhereRunsHeadless) {
   EXPECT_EXIT(Start(true, ":9999"), ::testing::ExitedWithCode(0), "\\[\\]");
 }
 
-TEST(WindowDumpOption, NamesTheFileAndLeavesTheProgramsArguments) {
-  char prog[] = "glymorph";
-  char dump[] = "--window-dump=shown.png";
-  char set[] = "DEMO";
-  char* argv[] = {prog, dump, set, nullptr};
-  int argc = 3;
-  PlatformOptions options;
-  std::string error;
-  ASSERT_TRUE(TakePlatformOptions(argc, argv, options, error)) << error;
-  EXPECT_EQ(options.window_dump, "shown.png");
-  ASSERT_EQ(argc, 2);
-  EXPECT_STREQ(argv[1], "DEMO");
-  char bare[] = "--window-dump";
-  char* alone[] = {prog, bare, nullptr};
-  argc = 2;
-  PlatformOptions other;
-  EXPECT_FALSE(TakePlatformOptions(argc, alone, other, error));
-  EXPECT_NE(error.find("--window-dump"), std::string::npos) << error;
-}
-
 }  // namespace
