@@ -8,6 +8,7 @@
 #include "app/glymorph.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -48,8 +49,18 @@ bool IsCmdOption(const char* arg) {
   return true;
 }
 
+// 1 when a file of this name can be opened for reading.
+int Readable(const std::string& name) {
+  FILE* file = DosOpen(name.c_str(), "rb");
+  if (!file) return 0;
+  std::fclose(file);
+  return 1;
+}
+
 // The default command file and help library: beside the program, named
-// after it, or in the current directory when the system does not say.
+// after it, or in the current directory when the system does not say. An
+// installed program (PREFIX/bin) finds its help library in
+// PREFIX/share/glymorph when there is none beside it.
 void FindDefaultFiles() {
   std::string self = DosProgramPath();
   if (self.empty() || self == "C" || self.size() >= kStartupPathCapacity - 4) {
@@ -62,7 +73,14 @@ void FindDefaultFiles() {
   int ext = AddDefaultExtension(name, "", sizeof name);
   name[ext] = '\0';
   CopyBounded(g_startup.command_file, (std::string(name) + ".CMD").c_str(), kStartupPathCapacity);
-  CopyBounded(g_startup.help_library, (std::string(name) + ".HLB").c_str(), kStartupPathCapacity);
+  std::string help = std::string(name) + ".HLB";
+  size_t slash = self.rfind('/');
+  size_t stem = help.rfind('/');
+  if (!Readable(help) && slash != std::string::npos && stem != std::string::npos) {
+    std::string installed = self.substr(0, slash) + "/../share/glymorph" + help.substr(stem);
+    if (installed.size() < kStartupPathCapacity && Readable(installed)) help = installed;
+  }
+  CopyBounded(g_startup.help_library, help.c_str(), kStartupPathCapacity);
 }
 
 }  // namespace
