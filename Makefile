@@ -5,7 +5,12 @@
 # make fuzz: the libFuzzer harnesses of fuzz/ (Clang), each on its
 # regression inputs and then for FUZZ_SECONDS on its corpus (FUZZ=NAME ...
 # for some of them only).
+# Each first installs what the machine lacks (scripts/install-deps): make run
+# and make install what building and running need (DEPS=build, as for make
+# and make deps), make test, asan-test and clang-test what the tests use too
+# (DEPS=test), make fuzz Clang too.
 # GLY_WERROR=ON makes compiler warnings errors (CI builds so).
+DEPS ?= build
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -22,7 +27,7 @@ WERROR_FLAG = $(if $(GLY_WERROR),-DGLY_WERROR=$(GLY_WERROR))
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
@@ -33,6 +38,8 @@ build: configure
 run: build
 	$(BUILD)/glymorph $(wildcard samples/DEMO.SYM)
 
+# For test's prerequisites too: deps installs the tests' packages.
+test: DEPS = test
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -46,9 +53,9 @@ clang-test:
 	@$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLY_BENCH=OFF"
 
 # libclang-rt-dev: libFuzzer and the sanitizers' runtime, which clang only
-# recommends.
+# recommends. The harnesses need no test packages.
 fuzz:
-	@scripts/install-deps clang libclang-rt-dev
+	@scripts/install-deps build clang libclang-rt-dev
 	@cmake -S . -B $(FUZZ_BUILD) -DGLY_FUZZ=ON -DGLY_TESTS=OFF -DGLY_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  $(WERROR_FLAG) >/dev/null

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The manual page: groff formats it without a warning, and every option that
 # `glymorph --help` lists is in it (written as troff writes it, \-\-name).
+# Without GROFF (configure found none) only the options are checked.
 #
-# Usage: man_page_test.sh PATH_TO_GLYMORPH PATH_TO_MAN_PAGE
+# Usage: man_page_test.sh PATH_TO_GLYMORPH PATH_TO_MAN_PAGE [GROFF]
 set -u
-prog=$1 page=$2
+prog=$1 page=$2 groff=${3:-}
 status=0
-if command -v groff >/dev/null 2>&1; then
-  warnings=$(groff -man -ww -z "$page" 2>&1)
+if [[ -n $groff ]]; then
+  warnings=$("$groff" -man -ww -z "$page" 2>&1)
   if [[ -n $warnings ]]; then
     echo "man_page_test: groff warns: $warnings" >&2
     status=1

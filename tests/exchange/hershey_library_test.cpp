@@ -15,6 +15,7 @@
 #include "exchange/exchange.h"
 #include "symset/symbol_set.h"
 #include "tests/exchange/hershey_fonts.h"
+#include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
 
 extern "C" {
@@ -120,6 +121,7 @@ struct TemporaryFile {
 class HersheyLibraryTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(HersheyLibraryTest, ReadsOurExportAsOurImportAndAsDebiansFile) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_LIBRARY();
   const std::string font = GetParam();
   std::string text = ReadFont(font);

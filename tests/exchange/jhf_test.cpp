@@ -15,6 +15,7 @@
 #include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
 #include "tests/exchange/hershey_fonts.h"
+#include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -54,6 +55,7 @@ std::string Shown(const GlyphSet& glyphs) {
 }
 
 TEST(JhfFontsTest, DebianShipsThe32Fonts) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   for (const char* font : kHersheyFonts) {
     std::ifstream in(FontPath(font));
     EXPECT_TRUE(in.is_open()) << FontPath(font)
@@ -87,6 +89,7 @@ class JhfRoundTripTest : public ::testing::TestWithParam<FontCase> {};
 // Line `first` is code 32 and so on up to 127; written back, every line read
 // is the file's own but for the glyph number, which becomes the code.
 TEST_P(JhfRoundTripTest, WritesBackEveryLineReadButTheGlyphNumber) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   const FontCase& c = GetParam();
   std::string text = ReadFont(c.font);
   ASSERT_FALSE(text.empty());
@@ -118,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Debian, JhfRoundTripTest, ::testing::ValuesIn(FontCases
 // The values as the symbol set takes them: y flipped about the baseline, x
 // and the bearings as they are, a move at each stroke's start.
 TEST(JhfReadTest, FuturalCapitalAAndSpaceAsSymbols) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   std::string text = ReadFont("futural");
   ASSERT_FALSE(text.empty());
   GlyphSet glyphs;
@@ -142,6 +146,7 @@ std::string OriginalForm(const std::string& text, size_t width) {
 }
 
 TEST(JhfReadTest, OriginalDistributionFormReadsAsDebiansLines) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   int split = 0;
   for (const char* font : kHersheyFonts) {
     std::string text = ReadFont(font);

@@ -20,6 +20,7 @@
 #include "exchange/exchange.h"
 #include "glyph/pen_planner.h"
 #include "tests/exchange/hershey_fonts.h"
+#include "tests/exchange/packages.h"
 
 namespace {
 
@@ -107,7 +108,10 @@ class PlannerFontsTest : public ::testing::Test {
     sets_ = nullptr;
     error_ = nullptr;
   }
-  void SetUp() override { ASSERT_TRUE(error_->empty()) << *error_; }
+  void SetUp() override {
+    SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
+    ASSERT_TRUE(error_->empty()) << *error_;
+  }
 
   static std::vector<PlannedSet>* sets_;
   static std::string* error_;

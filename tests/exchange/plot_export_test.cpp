@@ -28,6 +28,7 @@
 #include "pc/host.h"
 #include "screen/text_screen.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
@@ -638,6 +639,8 @@ class SvgRendered : public WithTempDir, public ::testing::WithParamInterface<Sub
 
 TEST_P(SvgRendered, CoversTheProgramsPixelsWithinOnePixel) {
   const Subject& subject = GetParam();
+  SKIP_WITHOUT(GLY_HAVE_RSVG_CONVERT, "librsvg2-bin");
+  if (subject.hershey) SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   PlotOptions options;
   Drawing drawing = SubjectDrawing(subject, options);
   ASSERT_FALSE(drawing.strokes.empty());
@@ -812,6 +815,8 @@ class HpglReadBack : public WithTempDir, public ::testing::WithParamInterface<Hp
 
 TEST_P(HpglReadBack, ByHp2xxGivesTheStrokes) {
   const Hp2xxCase& c = GetParam();
+  SKIP_WITHOUT(GLY_HAVE_HP2XX, "hp2xx");
+  if (c.subject.hershey) SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   PlotOptions options;
   Drawing drawing = SubjectDrawing(c.subject, options);
   ASSERT_FALSE(drawing.strokes.empty());
@@ -953,6 +958,7 @@ int ReadGcode(const std::string& text, const PenSetup& pen, std::vector<PlotStro
 class GcodeRead : public ::testing::TestWithParam<PenSetup> {};
 
 TEST_P(GcodeRead, PenUpForMovesDownForDrawsAlongTheStrokes) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   const PenSetup& pen = GetParam();
   for (const Subject& subject : kSubjects) {
     SCOPED_TRACE(subject.name);

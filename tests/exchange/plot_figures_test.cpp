@@ -25,6 +25,7 @@
 #include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
 #include "tests/exchange/hershey_fonts.h"
+#include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -590,7 +591,10 @@ class FiguresOfFontsTest : public ::testing::Test {
     sets_ = nullptr;
     error_ = nullptr;
   }
-  void SetUp() override { ASSERT_TRUE(error_->empty()) << *error_; }
+  void SetUp() override {
+    SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
+    ASSERT_TRUE(error_->empty()) << *error_;
+  }
 
   static void Load(std::vector<FontSet>& sets, std::string& error) {
     std::vector<std::string> files = HersheyFontFiles(error);

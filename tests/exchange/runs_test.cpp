@@ -13,6 +13,7 @@
 
 #include "exchange/exchange.h"
 #include "glyph/symbol_text.h"
+#include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
@@ -33,7 +34,10 @@ class Runs : public ::testing::Test {
     char templ[] = "/tmp/gly-runs-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
-    ASSERT_TRUE(fs::exists(kFutural)) << "Debian's hershey-fonts-data is needed: " << kFutural;
+    // Without the package the runs that import the font skip.
+    if (GLY_HAVE_HERSHEY_FONTS) {
+      ASSERT_TRUE(fs::exists(kFutural)) << "Debian's hershey-fonts-data is needed: " << kFutural;
+    }
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -61,6 +65,7 @@ class Runs : public ::testing::Test {
 };
 
 TEST_F(Runs, ImportWritesTheSetAndExportsGiveTheFontBack) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   Result import = Run("--import=" + kFutural + " futural");
   ASSERT_EQ(import.code, 0) << import.err;
   EXPECT_EQ(import.out, "");
@@ -89,6 +94,7 @@ TEST_F(Runs, ImportWritesTheSetAndExportsGiveTheFontBack) {
 }
 
 TEST_F(Runs, DrawingsReportMissingCodesOnceAndWriteTheirFormats) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_EQ(Run("--import=" + kFutural + " --first=2 SHIFTED").code, 0);
   // From line 2 on, code 32 is the file's '!', and 127 has no line.
   Result svg = Run("--export=svg \"--text=$(printf 'ok\\177 \\177')\" SHIFTED drawing.svg");
@@ -108,6 +114,7 @@ TEST_F(Runs, DrawingsReportMissingCodesOnceAndWriteTheirFormats) {
 }
 
 TEST_F(Runs, StatsPrintTheFiguresOfOneSetOrTwo) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
   ASSERT_EQ(Run("--screen=none FUTURAL OPTIMIZED /action=o").code, 0);
   Result table = Run("--stats FUTURAL");
@@ -126,6 +133,7 @@ TEST_F(Runs, StatsPrintTheFiguresOfOneSetOrTwo) {
 }
 
 TEST_F(Runs, BatchStatsComeOnStandardErrorAfterTheScreen) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
   Result plain = Run("--screen=none FUTURAL PLAIN /action=o");
   Result told = Run("--screen=none --batch-stats=json FUTURAL TOLD /action=o");
@@ -147,6 +155,7 @@ GlyphSet GlyphsOfText(const std::string& text) {
 }
 
 TEST_F(Runs, PlanWritesEverySymbolWithTheLeastLiftsAndTheBatchActionAgrees) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
   Result plan = Run("--plan FUTURAL PLANNED");
   ASSERT_EQ(plan.code, 0) << plan.err;
@@ -202,6 +211,7 @@ TEST_F(Runs, PlanNamesASymbolWhosePlanFailedAndKeepsIt) {
 // A cost on a lift changes the plan: free lifts buy less travel; a lift
 // dearer than any travel gives the plan with the least lifts.
 TEST_F(Runs, PlanWithALiftCostTradesLiftsForTravel) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
   ASSERT_EQ(Run("--plan FUTURAL LEAST").code, 0);
   Result free_lifts = Run("--plan=0 FUTURAL FREE");
@@ -250,6 +260,7 @@ TEST_F(Runs, BadInputWritesNothingAndKeepsAnOldOutput) {
 // write instead of dying of SIGXFSZ, and the old output and the directory
 // stay as they were.
 TEST_F(Runs, AFileSizeLimitIsAFailedWriteThatKeepsTheOldOutput) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_EQ(Run("--import=" + kFutural + " futural").code, 0);
   WriteFile(dir_ / "old.txt", "old text");
   // dash counts the limit in blocks of 512 bytes; the text form of a

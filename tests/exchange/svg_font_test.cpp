@@ -13,6 +13,7 @@
 #include "exchange/exchange.h"
 #include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
@@ -105,6 +106,7 @@ int ReadPath(const std::string& d, std::vector<SymbolRecord>& records, std::stri
 // --- Inkscape's fonts ---------------------------------------------------------------
 
 TEST(SvgFontInkscape, TheDirectoryHoldsTheEighteenFontsAndTheLicence) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
   std::vector<std::string> names;
   std::error_code status;
   for (const auto& entry : std::filesystem::directory_iterator(kFontDir, status)) {
@@ -124,6 +126,7 @@ class SvgFontInkscapeEach : public ::testing::TestWithParam<const char*> {};
 // median top on 21 (the scale's rule), no repeated point but the draw of a
 // dot, and the rest (codes above 127) named as skipped.
 TEST_P(SvgFontInkscapeEach, ImportsWithItsCapitalsInTheBand) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
   std::string text = InkscapeFont(GetParam());
   ASSERT_FALSE(text.empty());
   GlyphSet glyphs;
@@ -174,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, SvgFontInkscapeEach, ::testing::ValuesIn(kInksca
                          });
 
 TEST(SvgFontInkscape, SkippedGlyphsAreNamedByCharacterCodeAndLine) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
   std::string text = InkscapeFont("HersheySans1");
   ASSERT_FALSE(text.empty());
   GlyphSet glyphs;
@@ -197,6 +201,7 @@ TEST(SvgFontInkscape, SkippedGlyphsAreNamedByCharacterCodeAndLine) {
 // lands at x = 114..115 and the glyph fits: the file imports, the stray dot
 // kept far right of its cell as the file draws it.
 TEST(SvgFontInkscape, ElfinSemicolonFitsAtElfinsOwnScale) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
   std::string text = InkscapeFont("EMSElfin");
   ASSERT_FALSE(text.empty());
   GlyphSet glyphs;
@@ -214,6 +219,7 @@ TEST(SvgFontInkscape, ElfinSemicolonFitsAtElfinsOwnScale) {
 // The same glyph, word for word, in a font whose capitals are Hershey's
 // 662 units high: now it does not fit, and the import ends naming it.
 TEST(SvgFontInkscape, ElfinSemicolonAtHersheysScaleIsRefusedByName) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
   std::string elfin = InkscapeFont("EMSElfin");
   ASSERT_FALSE(elfin.empty());
   size_t begin = elfin.find("<glyph unicode=\";\"");
@@ -254,6 +260,8 @@ std::vector<Stroke> StrokesOf(const Glyph& glyph) {
 // glyph (the SVG glyphs sit further right in their cells). They match
 // exactly: at 21/662 a unit, 31.5 font units come within 0.001 of one.
 TEST(SvgFontHershey, SansOneDrawsTheCapitalsAndDigitsOfFutural) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   std::string svg = InkscapeFont("HersheySans1");
   std::string jhf = ReadData("/usr/share/hershey-fonts/futural.jhf", "hershey-fonts-data");
   ASSERT_FALSE(svg.empty());
@@ -858,6 +866,7 @@ TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZeroAndTheirLeftW
 // A set this reader made is written and read back unchanged, and written
 // again to the same text.
 TEST(SvgFontWrite, ImportedFontsReadBackTheSame) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
   for (const char* font : {"HersheySans1", "HersheySerifBoldItalic", "HersheyScript1", "EMSElfin",
                            "EMSTech", "EMSOsmotron"}) {
     SCOPED_TRACE(font);
