@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn_program.h"
 #include "editor/planner.h"
 #include "exchange/exchange.h"
 #include "symset/symbol_set.h"
@@ -65,5 +66,7 @@ int RegisterFonts() {
   return 0;
 }
 const int g_registered = RegisterFonts();
+
+BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
