@@ -100,19 +100,9 @@ void RunProgram(benchmark::State& state, const std::vector<std::string>& args,
   }
 }
 
-// The floor of any run: a process that does nothing (true), beside which a
-// batch run's start is measured. Every run here is timed by the clock, not
-// by this process's CPU time, which a spawned program hardly uses (else the
-// library runs thousands of times more of them than it needs).
-void BM_True(benchmark::State& state) {
-  Setup();
-  for (auto _ : state) {
-    if (!SpawnProgram(g_dir, {}, "/bin/true")) {
-      state.SkipWithError("true failed");
-      break;
-    }
-  }
-}
+// The floor of any run: a process that does nothing (true, from
+// bench/spawn_program.h), beside which a batch run's start is measured.
+// Every run here is timed by the clock, as BM_True is.
 BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProgramWithNoWork(benchmark::State& state) {

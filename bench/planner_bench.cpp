@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn_program.h"
 #include "exchange/exchange.h"
 #include "glyph/pen_geometry.h"
 #include "glyph/pen_planner.h"
@@ -66,5 +67,7 @@ int RegisterFonts() {
   return 0;
 }
 const int g_registered = RegisterFonts();
+
+BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

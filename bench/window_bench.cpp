@@ -4,8 +4,11 @@
 // screen and a 640 x 350 EGA one full of pixels; and the capture alone, the
 // part that runs on the program's thread (the window's thread builds the
 // picture). A frame must take well under 2 ms. Counters: pixels a frame.
+// Beside them `true` run as a process (BM_True of bench/spawn_program.h),
+// the yardstick that these times are given in.
 #include <benchmark/benchmark.h>
 
+#include "bench/spawn_program.h"
 #include "frontend/window/frame.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -97,5 +100,7 @@ void BM_EgaGraphicsFrame(benchmark::State& state) {
   Build(state);
 }
 BENCHMARK(BM_EgaGraphicsFrame)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_True)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
