@@ -3,7 +3,8 @@
 // characters in many attributes with the cursor, a 640 x 480 VGA graphics
 // screen and a 640 x 350 EGA one full of pixels; and the capture alone, the
 // part that runs on the program's thread (the window's thread builds the
-// picture). A frame must take well under 2 ms. Counters: pixels a frame.
+// picture). A frame must take well under a frame of a 60 Hz display.
+// Counters: pixels a frame.
 // Beside them `true` run as a process (BM_True of bench/spawn_program.h),
 // the yardstick that these times are given in.
 #include <benchmark/benchmark.h>

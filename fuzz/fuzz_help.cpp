@@ -9,6 +9,8 @@
 #include "fuzz/fuzz_support.h"
 #include "help/help.h"
 #include "pc/dos.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Fuzzing the .SYM loader (OPENSYM): any bytes load or are refused with a
-// message, and a set that loaded whole, saved and loaded again, is the same
-// set.
+// message; a set that loaded whole, saved and loaded again, is the same
+// set; and the glyph layer's reader of the same bytes reads to the end
+// exactly when the loader does, to the same glyphs.
 #include <cstring>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "glyph/sym_file.h"
 #include "symset/symbol_set.h"
 
 namespace {
@@ -53,6 +55,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool whole = loaded == 1;
   for (const SymbolSlot& slot : g_symbols.slots) {
     if (slot.code && !slot.records) whole = false;
+  }
+  GlyphSet read;
+  std::vector<std::string> warnings;
+  std::string error;
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  FUZZ_CHECK((ReadSym(bytes, read, warnings, error) == 1) == (loaded == 1),
+             "the reader reads to the end exactly when the loader does");
+  if (loaded == 1) {
+    GlyphSet loaded_glyphs = GlyphsOfSymbolSet();
+    FUZZ_CHECK(loaded_glyphs.size() == read.size(), "the reader reads the loader's symbols");
+    for (size_t k = 0; k < read.size(); ++k) {
+      const Glyph& a = read[k];
+      const Glyph& b = loaded_glyphs[k];
+      bool same = a.code == b.code && a.left == b.left && a.right == b.right &&
+                  a.records.size() == b.records.size();
+      for (size_t r = 0; same && r < a.records.size(); ++r) {
+        same = a.records[r].x == b.records[r].x && a.records[r].y == b.records[r].y &&
+               a.records[r].op == b.records[r].op;
+      }
+      FUZZ_CHECK(same, "the reader reads the loader's symbols");
+    }
   }
   if (whole) {
     std::vector<Loaded> first = Snapshot();
