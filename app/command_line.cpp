@@ -139,12 +139,9 @@ int TakeFirst(CommandLine& line, const char* value, std::string& error) {
 int TakeExport(CommandLine& line, const char* value, std::string& error) {
   line.run.export_format = FormatNamed(value);
   if (line.run.export_format) return 1;
-  std::string names;
-  for (int k = 0; k < kFormatCount; ++k) {
-    names += k == 0 ? "" : k + 1 == kFormatCount ? " or " : ", ";
-    names += kFormats[k].name;
-  }
-  return Refuse(error, "--export takes " + names + ", not '" + value + "'");
+  std::vector<std::string> names;
+  for (int k = 0; k < kFormatCount; ++k) names.push_back(kFormats[k].name);
+  return Refuse(error, "--export takes " + ListWithOr(names) + ", not '" + value + "'");
 }
 
 int TakeText(CommandLine& line, const char* value, std::string&) {
@@ -351,6 +348,15 @@ int NamedIn(const char* names, const char* format) {
 }
 
 }  // namespace
+
+std::string ListWithOr(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t k = 0; k < words.size(); ++k) {
+    text += k == 0 ? "" : k + 1 == words.size() ? " or " : ", ";
+    text += words[k];
+  }
+  return text;
+}
 
 int TakeOptions(int& argc, char** argv, CommandLine& line, std::string& error) {
   line.given.assign(kOptionCount, false);

@@ -48,6 +48,9 @@ struct CommandLine {
 int TakeOptions(int& argc, char** argv, CommandLine& line, std::string& error);
 // The lines --help prints for the options.
 std::string OptionsHelp();
+// "a, b or c", as the refusals list what may be given.
+std::string ListWithOr(const std::vector<std::string>& words);
+
 // 1 when the options ask for a run without a screen, or give an option
 // that only such runs take; whether they make sense is RunMisuse's.
 int AsksForRun(const CommandLine& line);

@@ -113,32 +113,27 @@ std::string BaseName(const std::string& name) {
   return base.empty() ? "GLYMORPH" : base;
 }
 
-// The font formats that --import reads, as its refusal names them.
-std::string ImportedFormats() {
+// The font formats that --import reads, or those of them with numbered
+// lines, as a refusal names them.
+std::string ImportedFormats(bool numbered_lines_only) {
   std::vector<std::string> described;
   for (int k = 0; k < kFormatCount; ++k) {
-    if (kFormats[k].read) described.push_back(kFormats[k].described);
+    const Format& format = kFormats[k];
+    if (!format.read || (numbered_lines_only && !format.numbered_lines)) continue;
+    described.push_back(numbered_lines_only ? format.extension : format.described);
   }
-  std::string text;
-  for (size_t k = 0; k < described.size(); ++k) {
-    text += k == 0 ? "" : k + 1 == described.size() ? " or " : ", ";
-    text += described[k];
-  }
-  return text;
+  return ListWithOr(described);
 }
 
 [[noreturn]] void RunImport(const RunRequest& run) {
   if (run.names.size() != 1)
     Usage("--import=FILE takes one output set: glymorph --import=FILE OUT");
   const Format* format = FormatReadFrom(run.import_file);
-  if (!format) Usage("--import reads " + ImportedFormats() + ", not '" + run.import_file + "'");
+  if (!format) {
+    Usage("--import reads " + ImportedFormats(false) + ", not '" + run.import_file + "'");
+  }
   if (run.first_line != 1 && !format->numbered_lines) {
-    std::string numbered;
-    for (int k = 0; k < kFormatCount; ++k) {
-      if (kFormats[k].numbered_lines)
-        numbered += (numbered.empty() ? "" : ", ") + std::string(kFormats[k].extension);
-    }
-    Usage("--first is for " + numbered + " files");
+    Usage("--first is for " + ImportedFormats(true) + " files");
   }
   std::string text = ReadWholeFile(run.import_file);
   GlyphSet glyphs;
