@@ -22,6 +22,7 @@
 #include "symset/symbol_set.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
+#include "tests/support/symbols.h"
 #include "tests/support/test_services.h"
 #include "ui/ui.h"
 
@@ -45,30 +46,9 @@ using Recs = std::vector<Rec>;
 constexpr int M = OP_MOVE;
 constexpr int D = OP_DRAW;
 
-// A defined symbol with exactly these records (an array of one record when
-// there are none, as a loaded symbol has).
+// A defined symbol with exactly these records.
 inline void Define(int code, int left, int right, const Recs& records) {
-  DeleteSymbol(code);
-  SymbolSlot& slot = g_symbols.slots[code];
-  slot.code = static_cast<uint8_t>(code);
-  slot.left = static_cast<int8_t>(left);
-  slot.right = static_cast<int8_t>(right);
-  slot.count = static_cast<int8_t>(records.size());
-  size_t room = records.empty() ? 1 : records.size();
-  slot.records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
-  for (size_t k = 0; k < records.size(); ++k) {
-    slot.records[k] = {static_cast<int8_t>(records[k].x), static_cast<int8_t>(records[k].y),
-                       static_cast<uint8_t>(records[k].op)};
-  }
-}
-
-// A slot whose header was read but whose records were not.
-inline void DefineHeaderOnly(int code, int count) {
-  DeleteSymbol(code);
-  SymbolSlot& slot = g_symbols.slots[code];
-  slot.code = static_cast<uint8_t>(code);
-  slot.right = 10;
-  slot.count = static_cast<int8_t>(count);
+  DefineSymbol(code, left, right, SymbolRecords(records));
 }
 
 // `count` records: moves and draws along a zigzag, none on (100, 100).
@@ -79,13 +59,7 @@ inline Recs Many(int count) {
 }
 
 inline Recs Records(int code) {
-  const SymbolSlot& slot = g_symbols.slots[code];
-  Recs records;
-  if (!slot.records) return records;
-  for (int k = 0; k < slot.count; ++k) {
-    records.push_back({slot.records[k].x, slot.records[k].y, slot.records[k].op});
-  }
-  return records;
+  return RecordsOfSymbol<Rec>(code);
 }
 
 // --- the recording line driver -----------------------------------------------------

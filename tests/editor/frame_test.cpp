@@ -21,6 +21,7 @@
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/line_recorder.h"
 #include "tests/support/harness.h"
+#include "tests/support/symbols.h"
 #include "ui/ui.h"
 
 namespace {
@@ -472,9 +473,9 @@ TEST_F(FrameTest, StrokesUseTheFrameScaleAsItStands) {
 TEST_F(FrameTest, EmptyAndHeaderOnlySlotsDrawNothing) {
   FrameFor(kCode, kUnit);
   EXPECT_EQ(DrawSymbolWithMarkers(kCode), 0);
-  g_symbols.slots[kCode] = SymbolSlot{kCode, 0, 4, 3, nullptr};
+  DefineHeaderOnly(kCode, 0, 4, 3);
   EXPECT_EQ(DrawSymbolWithMarkers(kCode), 0);
-  g_symbols.slots[kCode] = SymbolSlot{};
+  DeleteSymbol(kCode);
   EXPECT_TRUE(g_lines.empty());
 }
 
