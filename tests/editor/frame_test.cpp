@@ -40,31 +40,6 @@ Line Seg(double x1, double y1, double x2, double y2, int pen) {
   return {a.x, a.y, b.x, b.y, pen};
 }
 
-// What DrawText alone gives for this text, drawn on the side.
-Segments TextLines(double x, double y, double height, const std::string& text, int pen) {
-  Segments kept = std::move(g_lines);
-  size_t key_after = g_key_after;
-  g_lines.clear();
-  g_key_after = 0;
-  SetPen(pen);
-  DrawText(x, y, height, 0, text.c_str());
-  Segments text_lines = std::move(g_lines);
-  g_lines = std::move(kept);
-  g_key_after = key_after;
-  return text_lines;
-}
-
-bool Contains(const Segments& all, const Segments& part) {
-  if (part.empty() || part.size() > all.size()) return false;
-  for (size_t at = 0; at + part.size() <= all.size(); ++at) {
-    if (std::equal(part.begin(), part.end(), all.begin() + static_cast<long>(at))) return true;
-  }
-  return false;
-}
-bool Contains(const Segments& all, const Line& line) {
-  return Contains(all, Segments{line});
-}
-
 using editor_test::Define;
 using editor_test::Rec;
 
@@ -99,16 +74,12 @@ class FrameTest : public ::testing::Test {
     StartGraphics();
     g_messages.graphics_screen = 1;
     g_screen.bios = 1;
-    g_real_driver = g_graphics.CurrentDriver;
-    g_graphics.CurrentDriver = RecordLine;
-    g_lines.clear();
-    g_key_after = 0;
+    StartRecording();
   }
   void SetUp() override { Start(); }
   void TearDown() override {
     DeleteAllSymbols();
-    g_lines.clear();
-    g_key_after = 0;
+    StopRecording();
     ResetKeyboard();
     ResetUi();
     StopHarness();

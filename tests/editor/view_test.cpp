@@ -39,25 +39,6 @@ Line Seg(double x1, double y1, double x2, double y2, int pen) {
   return {column(x1), row(y1), column(x2), row(y2), pen};
 }
 
-// What DrawText alone gives for this text, drawn on the side.
-Segments TextLines(double x, double y, double height, const std::string& text, int pen) {
-  Segments kept = std::move(g_lines);
-  g_lines.clear();
-  SetPen(pen);
-  DrawText(x, y, height, 0, text.c_str());
-  Segments text_lines = std::move(g_lines);
-  g_lines = std::move(kept);
-  return text_lines;
-}
-
-bool Contains(const Segments& all, const Segments& part) {
-  if (part.empty() || part.size() > all.size()) return false;
-  for (size_t at = 0; at + part.size() <= all.size(); ++at) {
-    if (std::equal(part.begin(), part.end(), all.begin() + static_cast<long>(at))) return true;
-  }
-  return false;
-}
-
 // --- symbols ------------------------------------------------------------------------
 
 using editor_test::Define;
@@ -99,8 +80,7 @@ class ViewTest : public ::testing::Test {
   void TearDown() override {
     DeleteAllSymbols();
     HeapSetLimit(0);
-    g_lines.clear();
-    g_key_after = 0;
+    StopRecording();
     g_data_path[0] = '\0';
     ResetKeyboard();
     ResetUi();
