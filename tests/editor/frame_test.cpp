@@ -97,11 +97,11 @@ TEST_F(FrameTest, ResetStartsTheDashLengthAt008) {
 struct FrameCase {
   const char* name;
   const char* what;
-  int left, right;
-  std::vector<Rec> records;
-  int tics_x, tics_y;
-  std::vector<int> bottom_labels;  // along the bottom and the top
-  std::vector<int> side_labels;    // along the left and the right
+  int left = 0, right = 0;
+  std::vector<Rec> records = {};
+  int tics_x = 0, tics_y = 0;
+  std::vector<int> bottom_labels = {};  // along the bottom and the top
+  std::vector<int> side_labels = {};    // along the left and the right
 };
 
 std::vector<int> Every2(int from, int to) {
@@ -111,42 +111,40 @@ std::vector<int> Every2(int from, int to) {
 }
 
 const FrameCase kFrameCases[] = {
-    {"MinusFiveToFifteen",
-     "x -5 to 15, y 0 to 22",
-     -5,
-     15,
-     {{0, 22, OP_MOVE}},
-     21,
-     23,
-     Every2(-5, 15),
-     Every2(0, 22)},
-    {"EmptyWithBothWidthsZero",
-     "empty, both widths 0: x -1 to 1",
-     0,
-     0,
-     {},
-     3,
-     23,
-     {-1, 1},
-     Every2(0, 22)},
-    {"ThreeCharacterLabels",
-     "three-character labels",
-     -10,
-     10,
-     {},
-     21,
-     23,
-     Every2(-10, 10),
-     Every2(0, 22)},
-    {"RecordsBelowTheBaselineAndAbove22",
-     "records below the baseline and above 22",
-     0,
-     5,
-     {{-3, -4, OP_MOVE}, {7, 25, OP_DRAW}},
-     11,
-     30,
-     Every2(-3, 7),
-     Every2(-4, 24)},
+    {.name = "MinusFiveToFifteen",
+     .what = "x -5 to 15, y 0 to 22",
+     .left = -5,
+     .right = 15,
+     .records = {{0, 22, OP_MOVE}},
+     .tics_x = 21,
+     .tics_y = 23,
+     .bottom_labels = Every2(-5, 15),
+     .side_labels = Every2(0, 22)},
+    {.name = "EmptyWithBothWidthsZero",
+     .what = "empty, both widths 0: x -1 to 1",
+     .left = 0,
+     .right = 0,
+     .tics_x = 3,
+     .tics_y = 23,
+     .bottom_labels = {-1, 1},
+     .side_labels = Every2(0, 22)},
+    {.name = "ThreeCharacterLabels",
+     .what = "three-character labels",
+     .left = -10,
+     .right = 10,
+     .tics_x = 21,
+     .tics_y = 23,
+     .bottom_labels = Every2(-10, 10),
+     .side_labels = Every2(0, 22)},
+    {.name = "RecordsBelowTheBaselineAndAbove22",
+     .what = "records below the baseline and above 22",
+     .left = 0,
+     .right = 5,
+     .records = {{-3, -4, OP_MOVE}, {7, 25, OP_DRAW}},
+     .tics_x = 11,
+     .tics_y = 30,
+     .bottom_labels = Every2(-3, 7),
+     .side_labels = Every2(-4, 24)},
 };
 
 void PrintTo(const FrameCase& c, std::ostream* out) {

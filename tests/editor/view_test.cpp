@@ -333,10 +333,10 @@ TEST_F(ViewTest, RowsAreLabelledWithTheirFirstAndLastCodes) {
 
 struct ScaleCase {
   const char* name;
-  int left, right;
-  std::vector<Rec> records;
-  double unit;  // the same both ways
-  double width, height;
+  int left = 0, right = 0;
+  std::vector<Rec> records = {};
+  double unit = 0;  // the same both ways
+  double width = 0, height = 0;
 };
 void PrintTo(const ScaleCase& c, std::ostream* out) {
   *out << c.name;
@@ -367,13 +367,41 @@ TEST_P(ScaleTest, TheLongerSideIsSevenInches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ScaleTest,
-    ::testing::Values(
-        ScaleCase{"Tall", -5, 15, {{0, 22, OP_MOVE}}, 7.0 / 22, 20 * 7.0 / 22, 7},
-        ScaleCase{"Wide", -30, 30, {{0, 0, OP_MOVE}}, 7.0 / 60, 7, 22 * 7.0 / 60},
-        ScaleCase{"Square", 0, 22, {{0, 0, OP_MOVE}}, 7.0 / 22, 7, 7},
-        ScaleCase{"Narrow", 0, 0, {{0, 0, OP_MOVE}}, 7.0 / 22, 2 * 7.0 / 22, 7},
-        ScaleCase{
-            "Deep", 0, 10, {{5, -20, OP_MOVE}, {5, 30, OP_DRAW}}, 7.0 / 50, 10 * 7.0 / 50, 7}),
+    ::testing::Values(ScaleCase{.name = "Tall",
+                                .left = -5,
+                                .right = 15,
+                                .records = {{0, 22, OP_MOVE}},
+                                .unit = 7.0 / 22,
+                                .width = 20 * 7.0 / 22,
+                                .height = 7},
+                      ScaleCase{.name = "Wide",
+                                .left = -30,
+                                .right = 30,
+                                .records = {{0, 0, OP_MOVE}},
+                                .unit = 7.0 / 60,
+                                .width = 7,
+                                .height = 22 * 7.0 / 60},
+                      ScaleCase{.name = "Square",
+                                .left = 0,
+                                .right = 22,
+                                .records = {{0, 0, OP_MOVE}},
+                                .unit = 7.0 / 22,
+                                .width = 7,
+                                .height = 7},
+                      ScaleCase{.name = "Narrow",
+                                .left = 0,
+                                .right = 0,
+                                .records = {{0, 0, OP_MOVE}},
+                                .unit = 7.0 / 22,
+                                .width = 2 * 7.0 / 22,
+                                .height = 7},
+                      ScaleCase{.name = "Deep",
+                                .left = 0,
+                                .right = 10,
+                                .records = {{5, -20, OP_MOVE}, {5, 30, OP_DRAW}},
+                                .unit = 7.0 / 50,
+                                .width = 10 * 7.0 / 50,
+                                .height = 7}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 struct AheadCase {
