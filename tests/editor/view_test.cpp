@@ -91,18 +91,7 @@ class ViewTest : public ::testing::Test {
 std::vector<std::string> SnapLines(const std::string& name) {
   return Lines(ReadSnapshot(name));
 }
-// Columns from..from + count - 1 of a snapshot row (one UTF-8 character each).
-std::string Columns(const std::string& line, int from, int count) {
-  std::string text;
-  int column = 0;
-  for (size_t at = 0; at < line.size(); ++column) {
-    size_t length = 1;
-    while (at + length < line.size() && (line[at + length] & 0xC0) == 0x80) ++length;
-    if (column >= from && column < from + count) text += line.substr(at, length);
-    at += length;
-  }
-  return text;
-}
+using editor_test::Columns;
 std::string Padded(const std::string& text) {
   return text + std::string(80 - text.size(), ' ');
 }
