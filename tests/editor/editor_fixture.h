@@ -1,7 +1,7 @@
-// For the tests of the record list and the Alter screen: symbols built from
-// tables of records, the machine started as the program starts it, the
-// messages answered from a key script and read back from its snapshots, and
-// a line recorder behind the plotting layer.
+// For the tests of the editor's layer: symbols built from tables of records,
+// the machine started as the program starts it, the messages answered from a
+// key script and read back from its snapshots, and the line recorder
+// (line_recorder.h) that can stand behind the plotting layer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,8 +20,10 @@
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
+#include "tests/editor/line_recorder.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
+#include "tests/support/symbols.h"
 #include "tests/support/test_services.h"
 #include "ui/ui.h"
 
@@ -45,30 +47,9 @@ using Recs = std::vector<Rec>;
 constexpr int M = OP_MOVE;
 constexpr int D = OP_DRAW;
 
-// A defined symbol with exactly these records (an array of one record when
-// there are none, as a loaded symbol has).
+// A defined symbol with exactly these records.
 inline void Define(int code, int left, int right, const Recs& records) {
-  DeleteSymbol(code);
-  SymbolSlot& slot = g_symbols.slots[code];
-  slot.code = static_cast<uint8_t>(code);
-  slot.left = static_cast<int8_t>(left);
-  slot.right = static_cast<int8_t>(right);
-  slot.count = static_cast<int8_t>(records.size());
-  size_t room = records.empty() ? 1 : records.size();
-  slot.records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
-  for (size_t k = 0; k < records.size(); ++k) {
-    slot.records[k] = {static_cast<int8_t>(records[k].x), static_cast<int8_t>(records[k].y),
-                       static_cast<uint8_t>(records[k].op)};
-  }
-}
-
-// A slot whose header was read but whose records were not.
-inline void DefineHeaderOnly(int code, int count) {
-  DeleteSymbol(code);
-  SymbolSlot& slot = g_symbols.slots[code];
-  slot.code = static_cast<uint8_t>(code);
-  slot.right = 10;
-  slot.count = static_cast<int8_t>(count);
+  DefineSymbol(code, left, right, SymbolRecords(records));
 }
 
 // `count` records: moves and draws along a zigzag, none on (100, 100).
@@ -79,56 +60,7 @@ inline Recs Many(int count) {
 }
 
 inline Recs Records(int code) {
-  const SymbolSlot& slot = g_symbols.slots[code];
-  Recs records;
-  if (!slot.records) return records;
-  for (int k = 0; k < slot.count; ++k) {
-    records.push_back({slot.records[k].x, slot.records[k].y, slot.records[k].op});
-  }
-  return records;
-}
-
-// --- the recording line driver -----------------------------------------------------
-
-struct Line {
-  int x1, y1, x2, y2, pen, xor_mode;
-  bool operator==(const Line&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& out, const Line& l) {
-  return out << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") pen " << l.pen
-             << (l.xor_mode ? " xor" : "");
-}
-using Segments = std::vector<Line>;
-
-inline Segments g_lines;
-inline LineDriver g_real_driver = nullptr;
-
-inline void RecordLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  g_lines.push_back({x1, y1, x2, y2, g_graphics.PenColor, g_graphics.XorMode != 0});
-  if (g_real_driver) g_real_driver(x1, y1, x2, y2);
-}
-
-inline void StartRecording() {
-  g_real_driver = g_graphics.CurrentDriver;
-  g_graphics.CurrentDriver = RecordLine;
-  g_lines.clear();
-}
-
-// What `draw` sends to the driver, recorded on the side and not drawn.
-template <typename Draw>
-Segments LinesOf(Draw draw) {
-  Segments kept = std::move(g_lines);
-  LineDriver driver = g_graphics.CurrentDriver;
-  LineDriver real = g_real_driver;
-  g_real_driver = nullptr;
-  g_graphics.CurrentDriver = RecordLine;
-  g_lines.clear();
-  draw();
-  Segments drawn = std::move(g_lines);
-  g_lines = std::move(kept);
-  g_graphics.CurrentDriver = driver;
-  g_real_driver = real;
-  return drawn;
+  return RecordsOfSymbol<Rec>(code);
 }
 
 // --- the machine ---------------------------------------------------------------------
@@ -162,8 +94,7 @@ inline TestServices& StartMachine(const std::string& keys, const AdapterSetup& s
 inline void StopMachine() {
   DeleteAllSymbols();
   HeapSetLimit(0);
-  g_lines.clear();
-  g_real_driver = nullptr;
+  StopRecording();
   ResetKeyboard();
   ResetUi();
   StopHarness();

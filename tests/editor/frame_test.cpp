@@ -21,6 +21,7 @@
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/line_recorder.h"
 #include "tests/support/harness.h"
+#include "tests/support/symbols.h"
 #include "ui/ui.h"
 
 namespace {
@@ -37,31 +38,6 @@ Line Seg(double x1, double y1, double x2, double y2, int pen) {
   Point a = Dev(x1, y1);
   Point b = Dev(x2, y2);
   return {a.x, a.y, b.x, b.y, pen};
-}
-
-// What DrawText alone gives for this text, drawn on the side.
-Segments TextLines(double x, double y, double height, const std::string& text, int pen) {
-  Segments kept = std::move(g_lines);
-  size_t key_after = g_key_after;
-  g_lines.clear();
-  g_key_after = 0;
-  SetPen(pen);
-  DrawText(x, y, height, 0, text.c_str());
-  Segments text_lines = std::move(g_lines);
-  g_lines = std::move(kept);
-  g_key_after = key_after;
-  return text_lines;
-}
-
-bool Contains(const Segments& all, const Segments& part) {
-  if (part.empty() || part.size() > all.size()) return false;
-  for (size_t at = 0; at + part.size() <= all.size(); ++at) {
-    if (std::equal(part.begin(), part.end(), all.begin() + static_cast<long>(at))) return true;
-  }
-  return false;
-}
-bool Contains(const Segments& all, const Line& line) {
-  return Contains(all, Segments{line});
 }
 
 using editor_test::Define;
@@ -98,16 +74,12 @@ class FrameTest : public ::testing::Test {
     StartGraphics();
     g_messages.graphics_screen = 1;
     g_screen.bios = 1;
-    g_real_driver = g_graphics.CurrentDriver;
-    g_graphics.CurrentDriver = RecordLine;
-    g_lines.clear();
-    g_key_after = 0;
+    StartRecording();
   }
   void SetUp() override { Start(); }
   void TearDown() override {
     DeleteAllSymbols();
-    g_lines.clear();
-    g_key_after = 0;
+    StopRecording();
     ResetKeyboard();
     ResetUi();
     StopHarness();
@@ -125,11 +97,11 @@ TEST_F(FrameTest, ResetStartsTheDashLengthAt008) {
 struct FrameCase {
   const char* name;
   const char* what;
-  int left, right;
-  std::vector<Rec> records;
-  int tics_x, tics_y;
-  std::vector<int> bottom_labels;  // along the bottom and the top
-  std::vector<int> side_labels;    // along the left and the right
+  int left = 0, right = 0;
+  std::vector<Rec> records = {};
+  int tics_x = 0, tics_y = 0;
+  std::vector<int> bottom_labels = {};  // along the bottom and the top
+  std::vector<int> side_labels = {};    // along the left and the right
 };
 
 std::vector<int> Every2(int from, int to) {
@@ -139,42 +111,40 @@ std::vector<int> Every2(int from, int to) {
 }
 
 const FrameCase kFrameCases[] = {
-    {"MinusFiveToFifteen",
-     "x -5 to 15, y 0 to 22",
-     -5,
-     15,
-     {{0, 22, OP_MOVE}},
-     21,
-     23,
-     Every2(-5, 15),
-     Every2(0, 22)},
-    {"EmptyWithBothWidthsZero",
-     "empty, both widths 0: x -1 to 1",
-     0,
-     0,
-     {},
-     3,
-     23,
-     {-1, 1},
-     Every2(0, 22)},
-    {"ThreeCharacterLabels",
-     "three-character labels",
-     -10,
-     10,
-     {},
-     21,
-     23,
-     Every2(-10, 10),
-     Every2(0, 22)},
-    {"RecordsBelowTheBaselineAndAbove22",
-     "records below the baseline and above 22",
-     0,
-     5,
-     {{-3, -4, OP_MOVE}, {7, 25, OP_DRAW}},
-     11,
-     30,
-     Every2(-3, 7),
-     Every2(-4, 24)},
+    {.name = "MinusFiveToFifteen",
+     .what = "x -5 to 15, y 0 to 22",
+     .left = -5,
+     .right = 15,
+     .records = {{0, 22, OP_MOVE}},
+     .tics_x = 21,
+     .tics_y = 23,
+     .bottom_labels = Every2(-5, 15),
+     .side_labels = Every2(0, 22)},
+    {.name = "EmptyWithBothWidthsZero",
+     .what = "empty, both widths 0: x -1 to 1",
+     .left = 0,
+     .right = 0,
+     .tics_x = 3,
+     .tics_y = 23,
+     .bottom_labels = {-1, 1},
+     .side_labels = Every2(0, 22)},
+    {.name = "ThreeCharacterLabels",
+     .what = "three-character labels",
+     .left = -10,
+     .right = 10,
+     .tics_x = 21,
+     .tics_y = 23,
+     .bottom_labels = Every2(-10, 10),
+     .side_labels = Every2(0, 22)},
+    {.name = "RecordsBelowTheBaselineAndAbove22",
+     .what = "records below the baseline and above 22",
+     .left = 0,
+     .right = 5,
+     .records = {{-3, -4, OP_MOVE}, {7, 25, OP_DRAW}},
+     .tics_x = 11,
+     .tics_y = 30,
+     .bottom_labels = Every2(-3, 7),
+     .side_labels = Every2(-4, 24)},
 };
 
 void PrintTo(const FrameCase& c, std::ostream* out) {
@@ -472,9 +442,9 @@ TEST_F(FrameTest, StrokesUseTheFrameScaleAsItStands) {
 TEST_F(FrameTest, EmptyAndHeaderOnlySlotsDrawNothing) {
   FrameFor(kCode, kUnit);
   EXPECT_EQ(DrawSymbolWithMarkers(kCode), 0);
-  g_symbols.slots[kCode] = SymbolSlot{kCode, 0, 4, 3, nullptr};
+  DefineHeaderOnly(kCode, 0, 4, 3);
   EXPECT_EQ(DrawSymbolWithMarkers(kCode), 0);
-  g_symbols.slots[kCode] = SymbolSlot{};
+  DeleteSymbol(kCode);
   EXPECT_TRUE(g_lines.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "pc/host.h"
 #include "screen/text_screen.h"
 #include "symset/symbol_set.h"
+#include "tests/support/symbols.h"
 #include "tests/symset/message_capture.h"
 #include "ui/ui.h"
 
@@ -51,12 +52,7 @@ Rec Op(Pt p, int op) {
 constexpr int kCode = 65;
 
 std::vector<Rec> RecordsOf(int code) {
-  const SymbolSlot& slot = g_symbols.slots[code];
-  std::vector<Rec> records;
-  for (int k = 0; k < slot.count; ++k) {
-    records.push_back({slot.records[k].x, slot.records[k].y, slot.records[k].op});
-  }
-  return records;
+  return RecordsOfSymbol<Rec>(code);
 }
 
 std::string Show(const std::vector<Rec>& records) {
@@ -95,19 +91,7 @@ class OptimizerTest : public ::testing::Test {
 
   // Makes `code` a defined symbol with these records and widths 3 and 17.
   static void Define(int code, const std::vector<Rec>& records) {
-    DeleteSymbol(code);
-    SymbolSlot& slot = g_symbols.slots[code];
-    slot.code = static_cast<uint8_t>(code);
-    slot.left = 3;
-    slot.right = 17;
-    slot.count = static_cast<int8_t>(records.size());
-    size_t room = records.empty() ? 1 : records.size();
-    slot.records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
-    ASSERT_NE(slot.records, nullptr);
-    for (size_t k = 0; k < records.size(); ++k) {
-      slot.records[k] = {static_cast<int8_t>(records[k].x), static_cast<int8_t>(records[k].y),
-                         static_cast<uint8_t>(records[k].op)};
-    }
+    DefineSymbol(code, 3, 17, SymbolRecords(records));
   }
 
   int expected_ = 0;
@@ -197,8 +181,8 @@ TEST_F(OptimizerTest, AFigureOfManyJoinsComesOutOnceAndStays) {
 
 TEST_F(OptimizerTest, ASymbolWithoutARecordArrayIsLeftAlone) {
   ExpectMessages(0);
-  SymbolSlot& slot = g_symbols.slots[kCode];
-  slot = {static_cast<uint8_t>(kCode), 1, 9, 3, nullptr};
+  DefineHeaderOnly(kCode, 1, 9, 3);
+  const SymbolSlot& slot = g_symbols.slots[kCode];
   EXPECT_EQ(OptimizeSymbol(kCode), 0);
   EXPECT_EQ(slot.records, nullptr);
   EXPECT_EQ(slot.count, 3);

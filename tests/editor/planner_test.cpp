@@ -14,6 +14,7 @@
 #include "symset/symbol_set.h"
 #include "tests/glyph/record_text.h"
 #include "tests/support/harness.h"
+#include "tests/support/symbols.h"
 #include "tests/symset/message_capture.h"
 #include "ui/ui.h"
 
@@ -31,22 +32,9 @@ class PlanSymbolTest : public ::testing::Test {
     StopHarness();
     g_messages.non_interactive = 0;
   }
-  static void Define(int code, const Records& records) {
-    DeleteSymbol(code);
-    SymbolSlot& slot = g_symbols.slots[code];
-    slot.code = static_cast<uint8_t>(code);
-    slot.left = -3;
-    slot.right = 17;
-    slot.count = static_cast<int8_t>(records.size());
-    slot.records = static_cast<SymbolRecord*>(
-        HeapAlloc(std::max<size_t>(records.size(), 1) * sizeof(SymbolRecord)));
-    ASSERT_NE(slot.records, nullptr);
-    std::copy(records.begin(), records.end(), slot.records);
-  }
-  static Records Of(int code) {
-    const SymbolSlot& slot = g_symbols.slots[code];
-    return Records(slot.records, slot.records + slot.count);
-  }
+  // With the widths -3 and 17, which the planner must keep.
+  static void Define(int code, const Records& records) { DefineSymbol(code, -3, 17, records); }
+  static Records Of(int code) { return RecordsOfSymbol<SymbolRecord>(code); }
 };
 
 TEST_F(PlanSymbolTest, EverySymbolIsPlannedInPlaceAndTheWidthsKept) {
@@ -56,8 +44,7 @@ TEST_F(PlanSymbolTest, EverySymbolIsPlannedInPlaceAndTheWidthsKept) {
   Define(67, FullWithFirstDraw());
   Define(127, Parse("D 3 4 M 20 0 D 3 4"));
   // A slot whose records could not be read is left alone.
-  g_symbols.slots[70].code = 70;
-  g_symbols.slots[70].count = 5;
+  DefineHeaderOnly(70, 0, 0, 5);
   const SymbolRecord* kept = g_symbols.slots[66].records;
   std::vector<int> failed;
   EXPECT_EQ(PlanAllSymbols(failed), 0);

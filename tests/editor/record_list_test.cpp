@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ERROR - Maximum of 127 records"},
         FailureCase{"InsertListAt127", Full, [] { return InsertList(kCode, 50, 50, 5); }, 0,
                     "ERROR - Maximum of 127 records"},
-        FailureCase{"AddToListHeaderOnly", [] { DefineHeaderOnly(kCode, 3); },
+        FailureCase{"AddToListHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 3); },
                     [] { return AddToList(kCode, 1, 1, D); }, 0, "ERROR - AddToList"},
         FailureCase{"InsertListAfterTheLastSegment", Stroke,
                     [] { return InsertList(kCode, 1, 1, 2); }, 0, "ERROR - InsertList"},
@@ -103,35 +103,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Define(kCode, 0, 20, {{3, 3, M}});
                     },
                     [] { return InsertList(kCode, 1, 1, 0); }, 0, "ERROR - InsertList"},
-        FailureCase{"InsertListHeaderOnly", [] { DefineHeaderOnly(kCode, 3); },
+        FailureCase{"InsertListHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 3); },
                     [] { return InsertList(kCode, 1, 1, 0); }, 0, "ERROR - InsertList"},
         FailureCase{"PlotNLineAfterTheLastSegment", Stroke, [] { return PlotNLine(kCode, 2, 0); },
                     0, "ERROR - PlotNLine"},
-        FailureCase{"PlotNLineHeaderOnly", [] { DefineHeaderOnly(kCode, 3); },
+        FailureCase{"PlotNLineHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 3); },
                     [] { return PlotNLine(kCode, 0, 1); }, 0, "ERROR - PlotNLine"},
-        FailureCase{"NearestLineHeaderOnly", [] { DefineHeaderOnly(kCode, 2); },
+        FailureCase{"NearestLineHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 2); },
                     [] {
                       int k = 7;
                       return NearestLine(kCode, 0, 0, k);
                     },
                     0, "ERROR - NearestLine"},
-        FailureCase{"NearestLineHeaderOnlyOfOneRecord", [] { DefineHeaderOnly(kCode, 1); },
+        FailureCase{"NearestLineHeaderOnlyOfOneRecord", [] { DefineHeaderOnly(kCode, 0, 10, 1); },
                     [] {
                       int k = 7;
                       return NearestLine(kCode, 0, 0, k);
                     },
                     0, nullptr},
-        FailureCase{"PrintRecsHeaderOnly", [] { DefineHeaderOnly(kCode, 1); },
+        FailureCase{"PrintRecsHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 1); },
                     [] {
                       int n = 0;
                       return PrintRecs(kCode, 0, 0, n);
                     },
                     0, "ERROR - PrintRecs"},
-        FailureCase{"RemFromListHeaderOnly", [] { DefineHeaderOnly(kCode, 1); },
+        FailureCase{"RemFromListHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 1); },
                     [] { return RemFromList(kCode, 0, 0); }, 0, "ERROR - RemFromList"},
-        FailureCase{"ToggleListHeaderOnly", [] { DefineHeaderOnly(kCode, 1); },
+        FailureCase{"ToggleListHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 1); },
                     [] { return ToggleList(kCode, 0, 0); }, 0, "ERROR - ToggleList"},
-        FailureCase{"MoveListHeaderOnly", [] { DefineHeaderOnly(kCode, 1); },
+        FailureCase{"MoveListHeaderOnly", [] { DefineHeaderOnly(kCode, 0, 10, 1); },
                     [] { return MoveList(kCode, 1, 1, 0, 0); }, 0, "ERROR - MoveList"},
         FailureCase{"RemFromListNothingOnThePoint", Stroke, [] { return RemFromList(kCode, 5, 5); },
                     1, ""},

@@ -39,25 +39,6 @@ Line Seg(double x1, double y1, double x2, double y2, int pen) {
   return {column(x1), row(y1), column(x2), row(y2), pen};
 }
 
-// What DrawText alone gives for this text, drawn on the side.
-Segments TextLines(double x, double y, double height, const std::string& text, int pen) {
-  Segments kept = std::move(g_lines);
-  g_lines.clear();
-  SetPen(pen);
-  DrawText(x, y, height, 0, text.c_str());
-  Segments text_lines = std::move(g_lines);
-  g_lines = std::move(kept);
-  return text_lines;
-}
-
-bool Contains(const Segments& all, const Segments& part) {
-  if (part.empty() || part.size() > all.size()) return false;
-  for (size_t at = 0; at + part.size() <= all.size(); ++at) {
-    if (std::equal(part.begin(), part.end(), all.begin() + static_cast<long>(at))) return true;
-  }
-  return false;
-}
-
 // --- symbols ------------------------------------------------------------------------
 
 using editor_test::Define;
@@ -99,8 +80,7 @@ class ViewTest : public ::testing::Test {
   void TearDown() override {
     DeleteAllSymbols();
     HeapSetLimit(0);
-    g_lines.clear();
-    g_key_after = 0;
+    StopRecording();
     g_data_path[0] = '\0';
     ResetKeyboard();
     ResetUi();
@@ -111,18 +91,7 @@ class ViewTest : public ::testing::Test {
 std::vector<std::string> SnapLines(const std::string& name) {
   return Lines(ReadSnapshot(name));
 }
-// Columns from..from + count - 1 of a snapshot row (one UTF-8 character each).
-std::string Columns(const std::string& line, int from, int count) {
-  std::string text;
-  int column = 0;
-  for (size_t at = 0; at < line.size(); ++column) {
-    size_t length = 1;
-    while (at + length < line.size() && (line[at + length] & 0xC0) == 0x80) ++length;
-    if (column >= from && column < from + count) text += line.substr(at, length);
-    at += length;
-  }
-  return text;
-}
+using editor_test::Columns;
 std::string Padded(const std::string& text) {
   return text + std::string(80 - text.size(), ' ');
 }
@@ -353,10 +322,10 @@ TEST_F(ViewTest, RowsAreLabelledWithTheirFirstAndLastCodes) {
 
 struct ScaleCase {
   const char* name;
-  int left, right;
-  std::vector<Rec> records;
-  double unit;  // the same both ways
-  double width, height;
+  int left = 0, right = 0;
+  std::vector<Rec> records = {};
+  double unit = 0;  // the same both ways
+  double width = 0, height = 0;
 };
 void PrintTo(const ScaleCase& c, std::ostream* out) {
   *out << c.name;
@@ -387,13 +356,41 @@ TEST_P(ScaleTest, TheLongerSideIsSevenInches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ScaleTest,
-    ::testing::Values(
-        ScaleCase{"Tall", -5, 15, {{0, 22, OP_MOVE}}, 7.0 / 22, 20 * 7.0 / 22, 7},
-        ScaleCase{"Wide", -30, 30, {{0, 0, OP_MOVE}}, 7.0 / 60, 7, 22 * 7.0 / 60},
-        ScaleCase{"Square", 0, 22, {{0, 0, OP_MOVE}}, 7.0 / 22, 7, 7},
-        ScaleCase{"Narrow", 0, 0, {{0, 0, OP_MOVE}}, 7.0 / 22, 2 * 7.0 / 22, 7},
-        ScaleCase{
-            "Deep", 0, 10, {{5, -20, OP_MOVE}, {5, 30, OP_DRAW}}, 7.0 / 50, 10 * 7.0 / 50, 7}),
+    ::testing::Values(ScaleCase{.name = "Tall",
+                                .left = -5,
+                                .right = 15,
+                                .records = {{0, 22, OP_MOVE}},
+                                .unit = 7.0 / 22,
+                                .width = 20 * 7.0 / 22,
+                                .height = 7},
+                      ScaleCase{.name = "Wide",
+                                .left = -30,
+                                .right = 30,
+                                .records = {{0, 0, OP_MOVE}},
+                                .unit = 7.0 / 60,
+                                .width = 7,
+                                .height = 22 * 7.0 / 60},
+                      ScaleCase{.name = "Square",
+                                .left = 0,
+                                .right = 22,
+                                .records = {{0, 0, OP_MOVE}},
+                                .unit = 7.0 / 22,
+                                .width = 7,
+                                .height = 7},
+                      ScaleCase{.name = "Narrow",
+                                .left = 0,
+                                .right = 0,
+                                .records = {{0, 0, OP_MOVE}},
+                                .unit = 7.0 / 22,
+                                .width = 2 * 7.0 / 22,
+                                .height = 7},
+                      ScaleCase{.name = "Deep",
+                                .left = 0,
+                                .right = 10,
+                                .records = {{5, -20, OP_MOVE}, {5, 30, OP_DRAW}},
+                                .unit = 7.0 / 50,
+                                .width = 10 * 7.0 / 50,
+                                .height = 7}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 struct AheadCase {

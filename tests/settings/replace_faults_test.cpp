@@ -16,6 +16,7 @@
 #include "symset/symbol_set.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/settings/the_three_saves.h"
+#include "tests/support/symbols.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ class ReplaceFaults : public SettingsTest, public ::testing::WithParamInterface<
     WriteFile(Path(c.file), c.old_text);
     StartAnsweringMessages(messages, keys);
     DeleteAllSymbols();
-    SymbolSlot& slot = g_symbols.slots[65];
-    slot = SymbolSlot{65, 0, 4, 2, static_cast<SymbolRecord*>(HeapAlloc(2 * sizeof(SymbolRecord)))};
-    slot.records[0] = {1, 1, OP_MOVE};
-    slot.records[1] = {2, 3, OP_DRAW};
+    DefineSymbol(65, 0, 4, {{1, 1, OP_MOVE}, {2, 3, OP_DRAW}});
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   Names Files() const {

@@ -24,6 +24,7 @@
 #include "tests/settings/settings_fixture.h"
 #include "tests/settings/the_three_saves.h"
 #include "tests/support/case_names.h"
+#include "tests/support/symbols.h"
 
 namespace {
 
@@ -135,12 +136,9 @@ class SaveFaultsTest : public SettingsTest {
     StartTyping(script);
     DeleteAllSymbols();
     // Enough records that every save writes more than a block.
-    for (int code = 33; code < 127; ++code) {
-      SymbolSlot& slot = g_symbols.slots[code];
-      slot = SymbolSlot{static_cast<uint8_t>(code), 0, 10, 100,
-                        static_cast<SymbolRecord*>(HeapAlloc(100 * sizeof(SymbolRecord)))};
-      for (int r = 0; r < 100; ++r) slot.records[r] = {static_cast<int8_t>(r), 1, OP_DRAW};
-    }
+    std::vector<SymbolRecord> records;
+    for (int r = 0; r < 100; ++r) records.push_back({static_cast<int8_t>(r), 1, OP_DRAW});
+    for (int code = 33; code < 127; ++code) DefineSymbol(code, 0, 10, records);
   }
   static Names Files(const std::string& dir) {
     Names names;

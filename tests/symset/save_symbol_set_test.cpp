@@ -60,7 +60,7 @@ TEST_F(SaveSymTest, OnlyDefinedSymbolsOf32To127AreWritten) {
   Define(65, 0, 4, {{1, 1, OP_MOVE}});
   Define(10, 0, 4, {{2, 2, OP_MOVE}});  // below the set's codes
   // Header only: the records could not be read.
-  g_symbols.slots[80] = SymbolSlot{80, 0, 7, 3, nullptr};
+  DefineHeaderOnly(80, 0, 7, 3);
   ExpectMessages(0);
   ASSERT_EQ(SaveSymbolSet("OUT.SYM"), 1);
   EXPECT_EQ(Read("OUT.SYM"), "SYM" + Entry(65, 0, 4, {{1, 1, OP_MOVE}}));

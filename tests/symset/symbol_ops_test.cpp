@@ -132,8 +132,7 @@ TEST_F(CopyTest, ToItselfDoesNothingAndAnEmptySlotGivesADefinedEmptySymbol) {
 }
 
 TEST_F(CopyTest, HeaderOnlySourceIsNotReadAndLeavesTheDestinationHeaderOnly) {
-  SymbolSlot& source = g_symbols.slots[70];
-  source = SymbolSlot{70, 1, 9, 4, nullptr};
+  DefineHeaderOnly(70, 1, 9, 4);
   Define(71, 0, 1, {{5, 5, OP_MOVE}});
   COPYSYM(70, 71);
   EXPECT_EQ(Slot(71).code, 71);

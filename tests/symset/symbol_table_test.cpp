@@ -42,7 +42,7 @@ TEST_F(SymbolTableTest, DeleteReleasesTheRecordsAndEmptiesTheSlot) {
   // Empty and header-only slots, and codes below 32, are emptied as well.
   EXPECT_EQ(DeleteSymbol(65), 1);
   EXPECT_EQ(DeleteSymbol(0), 1);
-  g_symbols.slots[70] = SymbolSlot{70, 1, 2, 5, nullptr};
+  DefineHeaderOnly(70, 1, 2, 5);
   EXPECT_EQ(DeleteSymbol(70), 1);
   EXPECT_EQ(g_symbols.slots[70].count, 0);
   EXPECT_EQ(g_symbols.slots[66].code, 66);
@@ -73,8 +73,7 @@ class ExtentTest : public SymsetTest, public ::testing::WithParamInterface<Exten
 TEST_P(ExtentTest, BoxCoversTheCellTheBandAndEveryRecord) {
   const ExtentCase& c = GetParam();
   if (c.header_only_count > 0) {
-    g_symbols.slots[70] = SymbolSlot{70, static_cast<int8_t>(c.left), static_cast<int8_t>(c.right),
-                                     static_cast<int8_t>(c.header_only_count), nullptr};
+    DefineHeaderOnly(70, c.left, c.right, c.header_only_count);
   } else if (c.left != 0 || c.right != 0 || !c.records.empty()) {
     Define(70, c.left, c.right, c.records);
   }

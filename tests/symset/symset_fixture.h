@@ -15,6 +15,7 @@
 #include "names/file_names.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
+#include "tests/support/symbols.h"
 #include "tests/symset/message_capture.h"
 
 struct Rec {
@@ -84,18 +85,7 @@ class SymsetTest : public ::testing::Test {
   static const SymbolSlot& Slot(int code) { return g_symbols.slots[code]; }
   // Makes `code` a defined symbol with these records.
   static void Define(int code, int left, int right, const std::vector<Rec>& records) {
-    SymbolSlot& slot = g_symbols.slots[code];
-    DeleteSymbol(code);
-    slot.code = static_cast<uint8_t>(code);
-    slot.left = static_cast<int8_t>(left);
-    slot.right = static_cast<int8_t>(right);
-    slot.count = static_cast<int8_t>(records.size());
-    size_t room = records.empty() ? 1 : records.size();
-    slot.records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
-    for (size_t k = 0; k < records.size(); ++k) {
-      slot.records[k] = {static_cast<int8_t>(records[k].x), static_cast<int8_t>(records[k].y),
-                         static_cast<uint8_t>(records[k].op)};
-    }
+    DefineSymbol(code, left, right, SymbolRecords(records));
   }
 
   std::string dir_;
