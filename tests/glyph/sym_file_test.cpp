@@ -9,27 +9,11 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
+#include "tests/support/sym_bytes.h"
 
 namespace {
 
-struct Rec {
-  int x, y, op;
-};
-
-// The bytes of one entry; `count` is the number of records unless given.
-std::string Entry(int code, int left, int right, const std::vector<Rec>& records, int count = -1) {
-  std::string bytes;
-  bytes += static_cast<char>(code);
-  bytes += static_cast<char>(left);
-  bytes += static_cast<char>(right);
-  bytes += static_cast<char>(count < 0 ? static_cast<int>(records.size()) : count);
-  for (const Rec& r : records) {
-    bytes += static_cast<char>(r.x);
-    bytes += static_cast<char>(r.y);
-    bytes += static_cast<char>(r.op);
-  }
-  return bytes;
-}
+using Rec = SymRec;
 
 Glyph MakeGlyph(int code, int left, int right, const std::vector<Rec>& records) {
   Glyph glyph{code, left, right, {}};

@@ -15,28 +15,11 @@
 #include "names/file_names.h"
 #include "pc/dos.h"
 #include "symset/symbol_set.h"
+#include "tests/support/sym_bytes.h"
 #include "tests/support/symbols.h"
 #include "tests/symset/message_capture.h"
 
-struct Rec {
-  int x, y, op;
-};
-
-// The bytes of one file entry; `count` is the number of records unless given.
-inline std::string Entry(int code, int left, int right, const std::vector<Rec>& records,
-                         int count = -1) {
-  std::string bytes;
-  bytes += static_cast<char>(code);
-  bytes += static_cast<char>(left);
-  bytes += static_cast<char>(right);
-  bytes += static_cast<char>(count < 0 ? static_cast<int>(records.size()) : count);
-  for (const Rec& r : records) {
-    bytes += static_cast<char>(r.x);
-    bytes += static_cast<char>(r.y);
-    bytes += static_cast<char>(r.op);
-  }
-  return bytes;
-}
+using Rec = SymRec;
 
 class SymsetTest : public ::testing::Test {
  protected:
