@@ -80,12 +80,8 @@ int IndexGlyphs(const GlyphSet& glyphs, const Glyph* (&table)[128], std::string&
       error = where + "given twice";
       return 0;
     }
-    if (glyph.left < -128 || glyph.left > 127 || glyph.right < -128 || glyph.right > 127) {
-      error = where + "widths are -128 to 127";
-      return 0;
-    }
-    if (glyph.records.size() > static_cast<size_t>(kMaxRecords)) {
-      error = where + "more than " + std::to_string(kMaxRecords) + " records";
+    if (const char* fault = GlyphBoundsFault(glyph)) {
+      error = where + fault;
       return 0;
     }
     for (size_t k = 0; k < glyph.records.size(); ++k) {

@@ -35,3 +35,8 @@ struct Glyph {
 };
 // In ascending codes, each at most once.
 using GlyphSet = std::vector<Glyph>;
+
+// Why `glyph` cannot be a symbol of a set: "widths are -128 to 127" or
+// "more than 127 records"; null when it can (its code and op-codes are the
+// caller's to judge).
+const char* GlyphBoundsFault(const Glyph& glyph);

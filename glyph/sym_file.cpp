@@ -148,12 +148,8 @@ int WriteSym(const GlyphSet& glyphs, std::string& bytes, std::string& error) {
       error = where + "codes are 0 to 127";
       return 0;
     }
-    if (glyph.left < -128 || glyph.left > 127 || glyph.right < -128 || glyph.right > 127) {
-      error = where + "widths are -128 to 127";
-      return 0;
-    }
-    if (glyph.records.size() > static_cast<size_t>(kMaxRecords)) {
-      error = where + "more than " + std::to_string(kMaxRecords) + " records";
+    if (const char* fault = GlyphBoundsFault(glyph)) {
+      error = where + fault;
       return 0;
     }
     const char header[4] = {static_cast<char>(glyph.code), static_cast<char>(glyph.left),
