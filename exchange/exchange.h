@@ -41,7 +41,11 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
 // grid units, y up, each glyph with its own horiz-adv-x (right - left), x
 // shifted so that its cell starts at 0, as other programs read fonts; each
 // glyph's left width is kept in an attribute of our own (glymorph:left),
-// which ReadSvgFont honours in a font of ours, so the set reads back whole.
+// and a first record that draws marked (glymorph:first-draw), which
+// ReadSvgFont honours in a font of ours, reading it record for record: every
+// set written reads back the same. A set that cannot be written so (no
+// symbol, a right width below the left one, a bad op-code) is refused,
+// naming the symbol.
 int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
                  std::string& error);
 

@@ -87,6 +87,10 @@ std::string GlyphLabel(const std::string* unicode, const std::vector<uint32_t>& 
 // only the glyph, its cell starting at x = 0.
 constexpr const char kOwnNamespace[] = "urn:x-glymorph:symbol-set";
 constexpr const char kLeftAttribute[] = "glymorph:left";
+// A symbol whose first record draws (from its origin) is written with a
+// move to the origin first, as a path must begin; this marks that move as
+// no record of its own.
+constexpr const char kFirstDrawAttribute[] = "glymorph:first-draw";
 
 struct Candidate {
   int code = 0;
@@ -98,6 +102,7 @@ struct Candidate {
   // set whose origins lie inside their cells comes back as it was.
   bool has_left = false;
   int left = 0;
+  bool first_draw = false;  // kFirstDrawAttribute
 };
 
 // The font-face's numbers: units-per-em, ascent, cap-height; `have` says
@@ -145,21 +150,24 @@ double ScaleOf(const FontFace& face, const std::vector<Candidate>& glyphs) {
   return kCapitalHeight / value[0];
 }
 
-// A value of font units on the grid; 0 when it falls outside -128..127.
-int ToGrid(double units, double scale, int& grid) {
-  double value = units * scale;
+// A value of font units on the grid, moved by `shift` grid units; 0 when
+// it falls outside -128..127.
+int ToGrid(double units, double scale, int& grid, int shift = 0) {
+  double value = units * scale + shift;
   if (!(value > -128.5 && value < 127.5)) return 0;
   grid = static_cast<int>(std::lround(value));
   return grid >= -128 && grid <= 127;
 }
 
-// The records of `path` at `scale`: points rounded to the grid; a draw to
-// the point the pen stands on dropped, and so is a move there after a move
-// (a move there after a draw stays: a stroke that begins where the last
-// one ended); a stroke that shrank to its start kept as a move and a draw
-// of no length, so that its dot is still plotted.
-int RecordsOf(const Path& path, double scale, std::vector<SymbolRecord>& records,
-              std::string& reason) {
+// The records of `path` at `scale`, x moved by `shift`: points rounded to
+// the grid; a draw to the point the pen stands on dropped, and so is a move
+// there after a move (a move there after a draw stays: a stroke that begins
+// where the last one ended); a stroke that shrank to its start kept as a
+// move and a draw of no length, so that its dot is still plotted. An
+// `exact` font (one of ours, in grid units) gives a record for every point,
+// as it was written from one. More than `limit` records is a fault.
+int RecordsOf(const Path& path, double scale, int shift, bool exact, size_t limit,
+              std::vector<SymbolRecord>& records, std::string& reason) {
   records.clear();
   int pen_x = 0, pen_y = 0;
   bool has_pen = false;
@@ -172,11 +180,20 @@ int RecordsOf(const Path& path, double scale, std::vector<SymbolRecord>& records
   };
   int done = svg::Flatten(path, kFlatness / scale, [&](Point p, bool draw) {
     int x = 0, y = 0;
-    if (!ToGrid(p.x, scale, x) || !ToGrid(p.y, scale, y)) {
-      reason = "point (" + Number(p.x * scale) + ", " + Number(p.y * scale) +
+    if (!ToGrid(p.x, scale, x, shift) || !ToGrid(p.y, scale, y)) {
+      reason = "point (" + Number(p.x * scale + shift) + ", " + Number(p.y * scale) +
                ") lies outside -128..127 (" + Number(p.x) + ", " + Number(p.y) +
-               " in font units, scaled by " + Number(scale) + ")";
+               " in font units, scaled by " + Number(scale) +
+               (shift ? ", moved by its " + std::string(kLeftAttribute) : std::string()) + ")";
       return 0;
+    }
+    if (exact) {
+      records.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y), draw ? OP_DRAW : OP_MOVE});
+      if (records.size() > limit) {
+        reason = "more than " + std::to_string(kMaxRecords) + " records";
+        return 0;
+      }
+      return 1;
     }
     bool same = has_pen && x == pen_x && y == pen_y;
     if (draw) {
@@ -191,15 +208,16 @@ int RecordsOf(const Path& path, double scale, std::vector<SymbolRecord>& records
     // A path begins with a move: a draw always has a pen position.
     records.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y), draw ? OP_DRAW : OP_MOVE});
     pen_x = x, pen_y = y, has_pen = true;
-    if (records.size() > static_cast<size_t>(kMaxRecords)) {
+    if (records.size() > limit) {
       reason = "more than " + std::to_string(kMaxRecords) + " records";
       return 0;
     }
     return 1;
   });
   if (!done) return 0;
+  if (exact) return 1;
   end_stroke();
-  if (records.size() > static_cast<size_t>(kMaxRecords)) {
+  if (records.size() > limit) {
     reason = "more than " + std::to_string(kMaxRecords) + " records";
     return 0;
   }
@@ -275,6 +293,7 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
   int font_line = 0;
   bool font_closed = false;
   bool have_face = false;
+  bool ours = false;  // the document declares our namespace
   double default_advance = 0;
   FontFace face;
   std::vector<Candidate> candidates;
@@ -302,6 +321,10 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
       continue;
     }
     int depth = static_cast<int>(open.size());
+    if (depth == 0 && tag.name == "svg") {
+      const std::string* space = xml::ValueOf(tag, "xmlns:glymorph");
+      ours = space && *space == kOwnNamespace;
+    }
     if (font_depth < 0 && tag.name == "font") {
       font_depth = depth + 1;
       font_line = tag.line;
@@ -355,6 +378,13 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
         glyph.has_left = true;
         glyph.left = static_cast<int>(value);
       }
+      if (const std::string* first = xml::ValueOf(tag, kFirstDrawAttribute)) {
+        if (*first != "1") {
+          return fail(tag.line,
+                      glyph.label + ": " + kFirstDrawAttribute + " \"" + *first + "\" is not 1");
+        }
+        glyph.first_draw = true;
+      }
       glyph.advance = default_advance;
       if (const std::string* advance = xml::ValueOf(tag, "horiz-adv-x")) {
         if (!svg::ReadAttributeNumber(*advance, glyph.advance) || glyph.advance < 0) {
@@ -389,32 +419,37 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
   if (!font_closed) return fail(font_line, "<font> is not closed");
   if (candidates.empty()) return fail(font_line, "no glyph of a code 32..127 in <font>");
   double scale = ScaleOf(face, candidates);
+  // A font of ours in grid units is read back as it was written: every
+  // point a record, x moved back by the left width it was moved by.
+  bool exact = ours && scale == 1;
   GlyphSet made;
   for (const Candidate& candidate : candidates) {
     Glyph glyph;
     glyph.code = candidate.code;
+    // In grid units only: a left width means nothing at another scale.
+    int shift = candidate.has_left && scale == 1 ? candidate.left : 0;
+    glyph.left = shift;
     std::string reason;
-    if (!ToGrid(candidate.advance, scale, glyph.right)) {
-      return fail(candidate.line, candidate.label + ": horiz-adv-x " + Number(candidate.advance) +
-                                      " scaled by " + Number(scale) + " lies outside -128..127");
+    if (!ToGrid(candidate.advance, scale, glyph.right, shift)) {
+      return fail(candidate.line,
+                  candidate.label + ": horiz-adv-x " + Number(candidate.advance) + " scaled by " +
+                      Number(scale) +
+                      (shift ? " and moved by its " + std::string(kLeftAttribute) : std::string()) +
+                      " lies outside -128..127");
     }
-    if (!RecordsOf(candidate.path, scale, glyph.records, reason)) {
+    // A first draw's move from the origin is one record more, taken away.
+    bool first_draw = candidate.first_draw && scale == 1;
+    size_t limit = static_cast<size_t>(kMaxRecords) + (first_draw ? 1 : 0);
+    if (!RecordsOf(candidate.path, scale, shift, exact, limit, glyph.records, reason)) {
       return fail(candidate.line, candidate.label + ": " + reason);
     }
-    // In grid units only: a left width means nothing at another scale.
-    if (candidate.has_left && scale == 1) {
-      glyph.left = candidate.left;
-      glyph.right += candidate.left;
-      bool fits = glyph.right >= -128 && glyph.right <= 127;
-      for (SymbolRecord& record : glyph.records) {
-        int x = record.x + candidate.left;
-        fits = fits && x >= -128 && x <= 127;
-        record.x = static_cast<int8_t>(fits ? x : 0);
+    if (first_draw) {
+      if (glyph.records.empty() || glyph.records[0].op != OP_MOVE || glyph.records[0].x != 0 ||
+          glyph.records[0].y != 0 || glyph.records.size() < 2 || glyph.records[1].op != OP_DRAW) {
+        return fail(candidate.line, candidate.label + ": " + kFirstDrawAttribute +
+                                        " where the path does not draw from the origin first");
       }
-      if (!fits) {
-        return fail(candidate.line, candidate.label + ": moved by its " + kLeftAttribute +
-                                        " it lies outside -128..127");
-      }
+      glyph.records.erase(glyph.records.begin());
     }
     made.push_back(std::move(glyph));
   }
@@ -438,6 +473,11 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
       error = "font name has the control character U+" + Hex(code, 4);
       return 0;
     }
+  }
+  // A font must hold a glyph for a reader to take it.
+  if (glyphs.empty()) {
+    error = "no symbol to write";
+    return 0;
   }
   int previous = -1;
   int low = 0;
@@ -498,6 +538,8 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
             "\" horiz-adv-x=\"" + std::to_string(glyph.right - glyph.left) + "\"";
     if (glyph.left != 0)
       text += std::string(" ") + kLeftAttribute + "=\"" + std::to_string(glyph.left) + "\"";
+    if (!glyph.records.empty() && glyph.records[0].op == OP_DRAW)
+      text += std::string(" ") + kFirstDrawAttribute + "=\"1\"";
     if (!glyph.records.empty()) {
       std::string d;
       // A first record that draws starts its line at the symbol's origin.

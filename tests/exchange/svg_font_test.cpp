@@ -786,7 +786,14 @@ const BadCase kBadCases[] = {
      "bad.svg:4: glyph 'X' (U+0058): glymorph:left \"1.5\" is no left width"},
     {"left width moves a point out",
      Glyph1("unicode=\"X\" glymorph:left=\"-100\" d=\"M-50 0 L1 1\""),
-     "bad.svg:4: glyph 'X' (U+0058): moved by its glymorph:left it lies outside -128..127"},
+     "bad.svg:4: glyph 'X' (U+0058): point (-150, 0) lies outside -128..127 (-50, 0 in font "
+     "units, scaled by 1, moved by its glymorph:left)"},
+    {"first draw that is no draw from the origin",
+     Glyph1("unicode=\"X\" glymorph:first-draw=\"1\" d=\"M3 0 L1 1\""),
+     "bad.svg:4: glyph 'X' (U+0058): glymorph:first-draw where the path does not draw from the "
+     "origin first"},
+    {"first draw not 1", Glyph1("unicode=\"X\" glymorph:first-draw=\"yes\" d=\"M0 0 L1 1\""),
+     "bad.svg:4: glyph 'X' (U+0058): glymorph:first-draw \"yes\" is not 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SvgFontBad, ::testing::ValuesIn(kBadCases), PrintedCaseName());
@@ -825,15 +832,14 @@ TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZeroAndTheirLeftW
             "glymorph:left=\"-3\" d=\"M2 21 L2 15 M4 21 L4 15\"/>\n"
             "<glyph unicode=\"&amp;\" glyph-name=\"uni0026\" horiz-adv-x=\"4\" d=\"M0 0 L4 4\"/>\n"
             "<glyph unicode=\"&lt;\" glyph-name=\"uni003C\" horiz-adv-x=\"7\" "
-            "glymorph:left=\"2\" d=\"M-2 0 L3 5 L0 0\"/>\n"
+            "glymorph:left=\"2\" glymorph:first-draw=\"1\" d=\"M-2 0 L3 5 L0 0\"/>\n"
             "<glyph unicode=\"&gt;\" glyph-name=\"uni003E\" horiz-adv-x=\"9\" "
             "d=\"M0 -7 L0 -7\"/>\n"
             "<glyph unicode=\"A\" glyph-name=\"A\" horiz-adv-x=\"18\" d=\"M0 0 L9 21 L18 0\"/>\n"
             "<glyph unicode=\"&#x7F;\" glyph-name=\"uni007F\" horiz-adv-x=\"16\" "
             "glymorph:left=\"-8\" d=\"M1 0 L15 0\"/>\n"
             "</font></defs></svg>\n");
-  // Read back: the same cells and points; the first draw of '<' now starts
-  // with its move from the origin.
+  // Read back: the same set, record for record.
   GlyphSet again;
   std::vector<std::string> skipped;
   ASSERT_EQ(ReadSvgFont(text, "written.svg", again, skipped, error), 1) << error;
@@ -842,15 +848,16 @@ TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZeroAndTheirLeftW
             "32 0 12 :\n"
             "'\"' -3 3 : M -1 21 D -1 15 M 1 21 D 1 15\n"
             "'&' 0 4 : M 0 0 D 4 4\n"
-            "'<' 2 9 : M 0 0 D 5 5 D 2 0\n"
+            "'<' 2 9 : D 5 5 D 2 0\n"
             "'>' 0 9 : M 0 -7 D 0 -7\n"
             "'A' 0 18 : M 0 0 D 9 21 D 18 0\n"
             "127 -8 8 : M -7 0 D 7 0\n");
-  // Another program sees only the glyphs, each cell from x = 0: without the
-  // left widths the same file reads so.
+  // Another program sees only the glyphs, each cell from x = 0: without our
+  // attributes the same file reads so.
   std::string plain = text;
-  for (size_t at; (at = plain.find(" glymorph:left=\"")) != std::string::npos;) {
-    plain.erase(at, plain.find('"', at + 16) + 1 - at);
+  for (size_t at; (at = plain.find(" glymorph:", plain.find("<font"))) != std::string::npos;) {
+    size_t quote = plain.find('"', at);
+    plain.erase(at, plain.find('"', quote + 1) + 1 - at);
   }
   ASSERT_EQ(ReadSvgFont(plain, "plain.svg", again, skipped, error), 1) << error;
   EXPECT_EQ(SetText(again),
