@@ -58,16 +58,15 @@ int Readable(const std::string& name) {
 }
 
 // The default command file and help library: beside the program, named
-// after it, or in the current directory when the system does not say. An
-// installed program (PREFIX/bin) finds its help library in
-// PREFIX/share/glymorph when there is none beside it.
+// after it. An installed program (PREFIX/bin) finds its help library in
+// PREFIX/share/glymorph when there is none beside it. When the program's
+// own path is not known, there are none: files of those names in the
+// current folder are somebody else's.
 void FindDefaultFiles() {
+  g_startup.command_file[0] = '\0';
+  g_startup.help_library[0] = '\0';
   std::string self = DosProgramPath();
-  if (self.empty() || self == "C" || self.size() >= kStartupPathCapacity - 4) {
-    CopyBounded(g_startup.command_file, "GLYMORPH.CMD", kStartupPathCapacity);
-    CopyBounded(g_startup.help_library, "GLYMORPH.HLB", kStartupPathCapacity);
-    return;
-  }
+  if (self.empty() || self.size() >= kStartupPathCapacity - 4) return;
   char name[kStartupPathCapacity];
   CopyBounded(name, self.c_str(), sizeof name);
   int ext = AddDefaultExtension(name, "", sizeof name);
@@ -89,7 +88,7 @@ void ReadCommandLine(int argc, char** argv) {
   g_messages.non_interactive = 1;
   FindDefaultFiles();
   CopyBounded(g_default_command_file, g_startup.command_file, sizeof g_default_command_file);
-  ReadCommandFile(g_startup.command_file);
+  if (g_startup.command_file[0] != '\0') ReadCommandFile(g_startup.command_file);
 
   for (int i = 1; i < argc; ++i) {
     if (!IsCmdOption(argv[i])) continue;
@@ -153,7 +152,7 @@ void GlymorphMain(int argc, char** argv, BatchFigures batch_figures) {
     set_loaded = 1;
   }
   if (g_action != -1) RunBatch(batch_figures);
-  HELPINI(g_startup.help_library);
+  if (g_startup.help_library[0] != '\0') HELPINI(g_startup.help_library);
 
   // From here F3 outside every form comes back to this loop, drawing the
   // main screen again.

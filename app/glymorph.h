@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "batch/batch.h"
+#include "settings/settings.h"
 
-// Paths of the default command file and the help library. Linux paths are
-// often longer than a DOS one, so they get more room than 80 characters.
-constexpr size_t kStartupPathCapacity = 256;
+// Paths of the default command file and the help library: as long as a
+// path the system opens (PATH_MAX), for Linux paths are far longer than a
+// DOS one.
+constexpr size_t kStartupPathCapacity = kDefaultCommandFileSize;
 
 struct StartupState {
   char command_file[kStartupPathCapacity];

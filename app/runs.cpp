@@ -92,6 +92,21 @@ std::string SetName(const std::string& name) {
   return buffer;
 }
 
+// A set's file as OPENSYM and SaveSymbolSet name it: through the data path.
+std::string SetFile(const std::string& name) {
+  char full[kFullPathSize];
+  ResolveDataPath(full, SetName(name).c_str());
+  return full;
+}
+
+// A run that would write over its own input in another format refuses
+// before it reads anything: the input would be lost.
+void RefuseOutputOverInput(const std::string& input, const std::string& output) {
+  if (output != "-" && DosSameFile(input.c_str(), output.c_str())) {
+    Usage("the output " + output + " is the input file itself");
+  }
+}
+
 void LoadSet(const std::string& name) {
   DeleteAllSymbols();
   // OPENSYM reports every fault through ERRMSG, which ends the run here.
@@ -135,6 +150,7 @@ std::string ImportedFormats(bool numbered_lines_only) {
   if (run.first_line != 1 && !format->numbered_lines) {
     Usage("--first is for " + ImportedFormats(true) + " files");
   }
+  RefuseOutputOverInput(run.import_file, SetFile(run.names[0]));
   std::string text = ReadWholeFile(run.import_file);
   GlyphSet glyphs;
   std::string error;
@@ -160,6 +176,7 @@ std::string ImportedFormats(bool numbered_lines_only) {
   if (run.names.size() != 2)
     Usage("--export=FORMAT takes a set and an output: glymorph --export=FORMAT IN OUT");
   const Format& format = *run.export_format;
+  RefuseOutputOverInput(SetFile(run.names[0]), run.names[1]);
   LoadSet(run.names[0]);
   GlyphSet glyphs = GlyphsOfSymbolSet();
   std::string text, error;

@@ -6,7 +6,7 @@
 // The module calls back into the program (the machine, the key decoder, the
 // PNG writer), which exports its symbols for it.
 #include <dlfcn.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -23,23 +23,34 @@ extern "C" Presenter* GlyMakeWindowPresenter(const PlatformOptions& options, std
 
 namespace {
 
-// The folder of the program itself, with its final '/'.
+// The folder of the program itself, with its final '/'; empty when the
+// system does not say where the program is.
 std::string ProgramFolder() {
   std::string self = DosProgramPath();
   size_t slash = self.rfind('/');
-  return slash == std::string::npos ? std::string("./") : self.substr(0, slash + 1);
+  return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
 }
 
-// Where the module `file` is: beside the program, as the build tree has it,
-// or in PREFIX/lib/glymorph for a program in PREFIX/bin, as an install
-// lays it out; the place beside the program when it is in neither.
-std::string ModulePath(const std::string& file) {
+// What a module's path names.
+enum ModuleFile { NO_FILE, PLAIN_FILE, OTHER_FILE };
+
+ModuleFile FileAt(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return NO_FILE;
+  return S_ISREG(st.st_mode) ? PLAIN_FILE : OTHER_FILE;
+}
+
+// Where the module `file` is, and what is there: beside the program, as
+// the build tree has it, or in PREFIX/lib/glymorph for a program in
+// PREFIX/bin, as an install lays it out; the place beside the program when
+// it is in neither.
+std::string ModulePath(const std::string& file, ModuleFile& found) {
   std::string folder = ProgramFolder();
-  std::string beside = folder + file;
-  if (access(beside.c_str(), F_OK) == 0) return beside;
-  std::string installed = folder + "../lib/glymorph/" + file;
-  if (access(installed.c_str(), F_OK) == 0) return installed;
-  return beside;
+  for (const std::string& path : {folder + file, folder + "../lib/glymorph/" + file}) {
+    found = FileAt(path);
+    if (found != NO_FILE) return path;
+  }
+  return folder + file;
 }
 
 }  // namespace
@@ -51,10 +62,24 @@ int WindowDisplayPresent() {
 }
 
 PresenterMaker FindPresenter(const std::string& name, std::string& error) {
+  // A module is code: one from wherever the current folder happens to be
+  // is never loaded.
+  if (ProgramFolder().empty()) {
+    error = "the " + name +
+            " presenter cannot be loaded: the program's own folder is not known, and its "
+            "module is loaded from nowhere else";
+    return nullptr;
+  }
   bool terminal = name == "terminal";
   PresenterMaker linked = terminal ? GlyMakeTerminalPresenter : GlyMakeWindowPresenter;
   if (linked) return linked;
-  std::string path = ModulePath("glymorph-" + name + ".so");
+  ModuleFile found = NO_FILE;
+  std::string path = ModulePath("glymorph-" + name + ".so", found);
+  // Only a plain file is opened: the open of a FIFO would wait for ever.
+  if (found == OTHER_FILE) {
+    error = "the " + name + " presenter cannot be loaded: " + path + " is not a plain file";
+    return nullptr;
+  }
   // RTLD_NOW: a library the module needs that is missing shows here, with
   // its name, not at some later call.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -53,3 +53,5 @@ int SpeakerPortOut(uint16_t port, uint8_t value);
 void HeapReset();
 // Clears the fault seam of the file replacement.
 void DosReplaceReset();
+// Clears the seam that forgets the program's path.
+void DosProgramPathReset();

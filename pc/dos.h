@@ -45,6 +45,9 @@ int DosRename(const char* from, const char* to);
 // when no file could be made; `name` then shows where it was tried (the
 // six characters as "XXXXXX"), and errno says why (EEXIST: every name taken).
 FILE* DosCreateTemp(const char* dir, std::string& name, const char* prefix = "GLY");
+// 1 when `a` and `b` name one file that exists: the same device and inode,
+// whatever links lead to it.
+int DosSameFile(const char* a, const char* b);
 // 1 when the open `file` is a plain file (not a device, pipe or directory).
 int DosIsPlainFile(FILE* file);
 
@@ -100,9 +103,13 @@ void DosReplaceFailAt(int n);
 const std::vector<std::string>& DosReplaceTrace();
 // The current directory, without a final '/' unless it is the root.
 std::string DosGetCwd();
-// The program's own path as the system reports it (/proc/self/exe); empty
-// when the system does not say.
+// The program's own path as the system reports it (/proc/self/exe, or
+// without /proc the file the process was started from, made absolute);
+// empty when the system does not say.
 std::string DosProgramPath();
+// Fault seam for tests: from now on DosProgramPath says nothing, as a
+// system that does not know; the machine's reset clears it.
+void DosForgetProgramPath();
 
 // Directory search (21h/4Eh and 4Fh). The mask is a path whose last
 // component may hold '*' and '?' (DOS rules: "*.*" matches every name,

@@ -9,16 +9,19 @@
 // the file, and a name that does not exist yet is created as spelled.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "pc/devices.h"
 #include "pc/dos.h"
 
 namespace {
@@ -276,6 +279,14 @@ void DosReadFailAt(int n, long result) {
   g_reads = 0;
 }
 
+int DosSameFile(const char* a, const char* b) {
+  struct stat first, second;
+  if (stat(DosHostPath(a).c_str(), &first) != 0 || stat(DosHostPath(b).c_str(), &second) != 0) {
+    return 0;
+  }
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int DosIsPlainFile(FILE* file) {
   struct stat st;
   return file && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
@@ -290,14 +301,38 @@ std::string DosGetCwd() {
   }
 }
 
+namespace {
+
+bool g_program_path_forgotten = false;
+
+}  // namespace
+
 std::string DosProgramPath() {
+  if (g_program_path_forgotten) return "";
   std::vector<char> buffer(256);
   for (;;) {
     ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0) return "";
+    if (length < 0) break;
     if (static_cast<size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
     buffer.resize(buffer.size() * 2);  // possibly cut short: try again with more room
   }
+  // Without /proc: the name the process was started from, which the kernel
+  // took relative to the folder it was started in, as this still is.
+  const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (!started || !*started) return "";
+  char* real = realpath(started, nullptr);
+  if (!real) return "";
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+void DosForgetProgramPath() {
+  g_program_path_forgotten = true;
+}
+
+void DosProgramPathReset() {
+  g_program_path_forgotten = false;
 }
 
 int DosWildcardMatch(const char* pattern, const char* name) {

@@ -125,6 +125,7 @@ void PcReset(Adapter adapter) {
   HeapReset();
   DosReplaceReset();
   DosReadFailAt(-1, 0);
+  DosProgramPathReset();
 }
 
 Adapter PcAdapter() {

@@ -60,8 +60,10 @@ int READVAR(int index, const char* value);
 // --- storing settings: all of them (F4, StoreAll) or one (Shift-F4) ---------
 
 // The default command file, which Shift-F4 rewrites in place. Start-up
-// copies its path here; it is used without the data path.
-extern char g_default_command_file[256];
+// copies its path here (empty: there is none, for the program's own folder
+// is not known); it is used without the data path.
+constexpr size_t kDefaultCommandFileSize = 4096;
+extern char g_default_command_file[kDefaultCommandFileSize];
 
 // The store-all form's answers, kept from one F4 to the next.
 struct StoreAllState {

@@ -20,7 +20,7 @@
 #include "settings/settings.h"
 #include "ui/ui.h"
 
-char g_default_command_file[256];
+char g_default_command_file[kDefaultCommandFileSize];
 StoreAllState g_store_all = {"GLYMOUT.CMD", {0, nullptr}};
 
 namespace {

@@ -2,16 +2,19 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/glymorph.h"
 #include "app/program_state.h"
 #include "graphics/graphics.h"
+#include "pc/dos.h"
 #include "pc/host.h"
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "symset/symbol_set.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -67,6 +70,28 @@ TEST_F(CommandLine, LaterSettingsWin) {
 TEST_F(CommandLine, ErrorsEndTheProgram) {
   EXPECT_EXIT(Read({"/co1"}), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(Read({"/colour=3"}), ::testing::ExitedWithCode(1), "");
+}
+
+// When the program cannot know its own folder it reads no default command
+// file and finds no help library: files of those names in the current
+// folder are somebody else's (one with action=o and an outname would
+// overwrite a set).
+TEST_F(CommandLine, WithoutItsOwnFolderNoDefaultFileIsTaken) {
+  char templ[] = "/tmp/gly-cwd-XXXXXX";
+  ASSERT_NE(mkdtemp(templ), nullptr);
+  std::string dir = templ;
+  WriteFile(dir + "/GLYMORPH.CMD", "co2=5\n");
+  WriteFile(dir + "/GLYMORPH.HLB", std::string(1024, '\0'));
+  std::string before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  DosForgetProgramPath();
+  Read({});
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(dir);
+  EXPECT_STREQ(g_startup.command_file, "");
+  EXPECT_STREQ(g_startup.help_library, "");
+  EXPECT_STREQ(g_default_command_file, "");
+  EXPECT_EQ(co2, 112) << "the current folder's GLYMORPH.CMD was read";
 }
 
 }  // namespace

@@ -117,4 +117,64 @@ TEST_P(HostileScriptRun, EndsTheRunWithCode2AndTheReason) {
 INSTANTIATE_TEST_SUITE_P(Program, HostileScriptRun, ::testing::ValuesIn(kHostileScripts),
                          PrintedCaseName());
 
+// The program takes its default command file from its own folder, however
+// long that folder's path or whether /proc is there, and never from the
+// current folder: a command file there with action=o and an outname would
+// overwrite a set.
+class OwnFolder : public Program {
+ protected:
+  // A folder for the program whose path is longer than a DOS path and than
+  // the 251 bytes that once made the program give up looking for it.
+  void Deepen() {
+    fs::path deep = dir_ / std::string(120, 'd') / std::string(120, 'e') / std::string(60, 'f');
+    fs::create_directories(deep);
+    fs::copy_file(bin_ / "glymorph", deep / "glymorph");
+    fs::permissions(deep / "glymorph", fs::perms::owner_all);
+    bin_ = deep;
+  }
+  // Its own command file batch-optimizes IN into OWN; the current folder's
+  // into LOST.
+  void CommandFiles() {
+    fs::copy_file(fs::path(GLY_SOURCE_DIR) / "samples/DEMO.SYM", dir_ / "IN.SYM");
+    WriteFile(bin_ / "GLYMORPH.CMD", "action=o\ninname=\"IN\"\noutname=\"OWN\"\n");
+    WriteFile(dir_ / "GLYMORPH.CMD", "action=o\ninname=\"IN\"\noutname=\"LOST\"\n");
+  }
+  void ExpectOwnCommandFileRead(const Result& r) {
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "OWN.SYM")) << "its own command file was not read";
+    EXPECT_FALSE(fs::exists(dir_ / "LOST.SYM")) << "the current folder's command file was read";
+  }
+};
+
+TEST_F(OwnFolder, IsFoundHoweverLongItsPath) {
+  Deepen();
+  ASSERT_GT(bin_.string().size(), 251u);
+  CommandFiles();
+  ExpectOwnCommandFileRead(Run("", ""));
+}
+
+TEST_F(OwnFolder, IsFoundWithoutProc) {
+  if (geteuid() != 0 || std::system("unshare --mount true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "hiding /proc needs root and unshare";
+  }
+  CommandFiles();
+  ExpectOwnCommandFileRead(Run(
+      "", "", "vga", "unshare --mount sh -c 'mount -t tmpfs none /proc && exec \"$0\" \"$@\"' "));
+}
+
+// A FIFO named like a presenter's module is not opened (the open would wait
+// for ever): the run ends at once naming it.
+TEST_F(OwnFolder, AModuleThatIsNoPlainFileIsNotOpened) {
+  ASSERT_EQ(mkfifo((bin_ / "glymorph-window.so").c_str(), 0600), 0);
+  std::string command =
+      "cd " + dir_.string() + " && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY " +
+      (bin_ / "glymorph").string() + " --screen=window </dev/null >out.txt 2>err.txt";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(dir_ / "err.txt"), "glymorph: the window presenter cannot be loaded: " +
+                                            (bin_ / "glymorph-window.so").string() +
+                                            " is not a plain file\n");
+}
+
 }  // namespace

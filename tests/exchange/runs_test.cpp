@@ -327,3 +327,39 @@ INSTANTIATE_TEST_SUITE_P(
     PrintedCaseName());
 
 }  // namespace
+
+namespace {
+
+// A run that would write over its input in another format is refused before
+// it reads anything, naming the file, whatever link leads there; a set
+// planned into itself stays allowed, as a batch run's output may be its
+// input.
+TEST_F(Runs, AnOutputThatIsTheInputInAnotherFormatIsRefused) {
+  fs::copy_file(fs::path(GLY_SOURCE_DIR) / "samples/DEMO.txt", dir_ / "DEMO.txt");
+  ASSERT_EQ(Run("--import=DEMO.txt D2").code, 0);
+  const std::string text = Read("DEMO.txt"), set = Read("D2.SYM");
+  fs::create_symlink("D2.SYM", dir_ / "link.gc");
+  struct Case {
+    const char* args;
+    const char* file;  // as the refusal names it
+  };
+  const Case cases[] = {
+      {"--import=DEMO.txt DEMO.txt", "DEMO.TXT"},
+      {"--export=gcode D2 D2.SYM", "D2.SYM"},
+      {"--export=txt D2 d2.sym", "d2.sym"},
+      {"--export=svg D2 link.gc", "link.gc"},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_EQ(r.err, std::string("glymorph: the output ") + c.file +
+                         " is the input file itself\nTry 'glymorph --help'.\n")
+        << c.args;
+  }
+  EXPECT_EQ(Read("DEMO.txt"), text);
+  EXPECT_EQ(Read("D2.SYM"), set);
+  Result plan = Run("--plan D2 D2");
+  EXPECT_EQ(plan.code, 0) << plan.err;
+}
+
+}  // namespace

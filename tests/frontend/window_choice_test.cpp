@@ -16,6 +16,7 @@
 #include <string>
 
 #include "frontend/frontend.h"
+#include "pc/dos.h"
 
 namespace {
 
@@ -97,6 +98,21 @@ TEST(WindowWithoutDisplay, EndsAtOnceWithExitCode2) {
 
 TEST_F(PresenterChoice, InputFromATerminalWithOutputElsewhereRunsHeadless) {
   EXPECT_EXIT(Start(true, ":9999"), ::testing::ExitedWithCode(0), "\\[\\]");
+}
+
+// Without the program's own folder no module is loaded: one of the same
+// name in the current folder is somebody else's code.
+TEST(PresenterModules, AreLoadedFromNowhereWhenTheProgramsFolderIsNotKnown) {
+  PcReset(Adapter::Vga);
+  DosForgetProgramPath();
+  for (const char* name : {"terminal", "window"}) {
+    std::string error;
+    EXPECT_EQ(FindPresenter(name, error), nullptr) << name;
+    EXPECT_EQ(error, std::string("the ") + name +
+                         " presenter cannot be loaded: the program's own folder is not known, "
+                         "and its module is loaded from nowhere else");
+  }
+  PcReset(Adapter::Vga);
 }
 
 }  // namespace
