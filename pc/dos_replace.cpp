@@ -6,7 +6,13 @@
 // Every step is one operation of the fault seam: DosReplaceFailAt(n) makes
 // the nth of a replacement fail as if the system had refused it, so that a
 // test can walk through each one in turn.
+//
+// While the temporary file exists, SIGINT, SIGTERM and SIGHUP remove it
+// before they end the process as they would have (through whatever action
+// was theirs before, the terminal's giving the terminal back); a signal
+// that was ignored stays ignored. SIGKILL leaves it, as nothing can run.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +29,58 @@ namespace {
 
 int g_fail_at = 0;
 std::vector<std::string> g_trace;
+
+// The temporary file of the replacement in progress, for the handlers of
+// the signals that end a process: a fixed buffer, as a handler may not
+// allocate.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+char g_temporary[4097];
+volatile sig_atomic_t g_temporary_set = 0;
+struct sigaction g_previous[kEndingCount];
+bool g_installed[kEndingCount];
+bool g_guarding = false;
+
+void OnEndDuringSave(int sig) {
+  int saved_errno = errno;
+  if (g_temporary_set) unlink(g_temporary);
+  g_temporary_set = 0;
+  // The action from before ends the process when the signal, held while
+  // this runs, is delivered again.
+  for (int k = 0; k < kEndingCount; ++k) {
+    if (kEndingSignals[k] == sig) sigaction(sig, &g_previous[k], nullptr);
+  }
+  raise(sig);
+  errno = saved_errno;
+}
+
+void Guard(const std::string& temp_name) {
+  std::string host = DosHostPath(temp_name.c_str());
+  if (host.size() >= sizeof g_temporary) return;
+  std::memcpy(g_temporary, host.c_str(), host.size() + 1);
+  g_temporary_set = 1;
+  if (g_guarding) return;
+  for (int k = 0; k < kEndingCount; ++k) {
+    g_installed[k] = false;
+    if (sigaction(kEndingSignals[k], nullptr, &g_previous[k]) != 0) continue;
+    if (g_previous[k].sa_handler == SIG_IGN) continue;
+    struct sigaction ours {};
+    ours.sa_handler = OnEndDuringSave;
+    sigemptyset(&ours.sa_mask);
+    for (int other : kEndingSignals) sigaddset(&ours.sa_mask, other);
+    g_installed[k] = sigaction(kEndingSignals[k], &ours, nullptr) == 0;
+  }
+  g_guarding = true;
+}
+
+void Unguard() {
+  g_temporary_set = 0;
+  if (!g_guarding) return;
+  for (int k = 0; k < kEndingCount; ++k) {
+    if (g_installed[k]) sigaction(kEndingSignals[k], &g_previous[k], nullptr);
+  }
+  g_guarding = false;
+}
 
 // Counts operation `name`; false when the seam makes it fail.
 bool Allowed(const char* name) {
@@ -123,6 +181,7 @@ int DosReplaceBegin(DosReplacement* replacement, const char* target, const char*
     replacement->error = errno == EEXIST ? DOS_REPLACE_NO_NAME : DOS_REPLACE_CREATE;
     return 0;
   }
+  Guard(replacement->temp_name);
   // Best done: some file systems (FAT) refuse modes, and the file is whole
   // without one.
   if (Allowed("mode")) {
@@ -162,15 +221,18 @@ int DosReplaceCommit(DosReplacement* replacement) {
   ok = ok && Allowed("close") && closed;
   if (!ok) {
     DosDelete(replacement->temp_name.c_str());
+    Unguard();
     replacement->error = DOS_REPLACE_WRITE;
     return 0;
   }
   if (!Allowed("rename") || std::rename(DosHostPath(replacement->temp_name.c_str()).c_str(),
                                         replacement->path.c_str()) != 0) {
     DosDelete(replacement->temp_name.c_str());
+    Unguard();
     replacement->error = DOS_REPLACE_RENAME;
     return 0;
   }
+  Unguard();
   // Best done: the rename is made durable; a file system that cannot sync
   // a directory has still replaced the file.
   if (Allowed("sync directory")) SyncDirectory(DirectoryOf(replacement->path.c_str()));
@@ -182,6 +244,7 @@ void DosReplaceCancel(DosReplacement* replacement) {
   std::fclose(replacement->file);
   replacement->file = nullptr;
   DosDelete(replacement->temp_name.c_str());
+  Unguard();
 }
 
 void DosReplaceFailAt(int n) {
