@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/main_actions.h"
@@ -121,7 +122,9 @@ void ReadCommandLine(int argc, char** argv) {
   g_messages.non_interactive = 0;
 }
 
-void GlymorphMain(int argc, char** argv, BatchFigures batch_figures) {
+namespace {
+
+[[noreturn]] void RunProgram(int argc, char** argv, BatchFigures batch_figures) {
   ResetProgramState();
   InstallProgramServices();
   std::signal(SIGINT, SIG_IGN);
@@ -178,5 +181,19 @@ void GlymorphMain(int argc, char** argv, BatchFigures batch_figures) {
       }
     } catch (const ReturnToMainMenu&) {
     }
+  }
+}
+
+}  // namespace
+
+void GlymorphMain(int argc, char** argv, BatchFigures batch_figures) {
+  try {
+    RunProgram(argc, argv, batch_figures);
+  } catch (const std::bad_alloc&) {
+    // What the C++ runtime could not allocate ends the program as every
+    // other end does: the screen given back, one line, exit code 1. A save
+    // in progress is given up, the old file kept.
+    DosRemovePendingTemporary();
+    FATAL("%s", "Insufficient memory");
   }
 }

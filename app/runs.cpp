@@ -11,8 +11,10 @@
 // machine's safe replacement of a file, so that a failed run leaves an
 // existing output as it was. Exit codes: 0 done, 1 a bad file, 2 a bad
 // command line.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,13 @@ std::string ReadWholeFile(const std::string& name) {
   FILE* file = DosOpen(name.c_str(), "rb");
   if (!file) Bad("Unable to open " + name);
   std::string text;
+  // Room for the whole file at once: a text that grows by doubling would
+  // take twice its size for a moment.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    if (size > 0) text.reserve(std::min<size_t>(static_cast<size_t>(size), kMaxInputBytes + 1));
+    std::rewind(file);
+  }
   char buffer[65536];
   for (;;) {
     size_t got = std::fread(buffer, 1, sizeof buffer, file);
@@ -242,8 +251,15 @@ void RunWithoutScreen(const CommandLine& line) {
   std::string misuse = RunMisuse(line);
   if (!misuse.empty()) Usage(misuse);
   const RunRequest& run = line.run;
-  if (!run.import_file.empty()) RunImport(run);
-  if (run.export_format) RunExport(run);
-  if (run.plan) RunPlan(run);
-  RunStats(run);
+  try {
+    if (!run.import_file.empty()) RunImport(run);
+    if (run.export_format) RunExport(run);
+    if (run.plan) RunPlan(run);
+    RunStats(run);
+  } catch (const std::bad_alloc&) {
+    // Nothing half made is left: an output being written is given up.
+    DosRemovePendingTemporary();
+    std::fputs("glymorph: insufficient memory\n", stderr);
+    DosExit(1);
+  }
 }

@@ -111,6 +111,45 @@ BENCHMARK_CAPTURE(BM_Export, svg_text, std::string("svg-text"))->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_Export, hpgl_sheet, std::string("hpgl"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, gcode_sheet, std::string("gcode"))->Unit(benchmark::kMillisecond);
 
+// Hostile fonts near the 64 MB an input may have, each read in time that
+// grows with its size alone: a tag of a long name and many attributes, and
+// a glyph whose path never comes to a 128th record. Counters: bytes a
+// second, so that sizes compare.
+std::string HostileFont(int which, size_t bytes) {
+  std::string text =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\"><font horiz-adv-x=\"10\">"
+      "<font-face units-per-em=\"21\" ascent=\"21\" cap-height=\"21\"/>";
+  if (which == 0) {
+    text += "<g" + std::string(bytes / 2, 'a');
+    for (size_t k = 0; text.size() < bytes; ++k) text += " a" + std::to_string(k) + "=\"1\"";
+    text += "/>";
+  } else {
+    text += "<glyph unicode=\"A\" d=\"M1 1";
+    while (text.size() < bytes) text += " 1 1";
+    text += "\"/>";
+  }
+  return text + "</font></svg>";
+}
+
+void BM_ReadHostileSvgFont(benchmark::State& state) {
+  std::string text = HostileFont(static_cast<int>(state.range(0)), state.range(1));
+  for (auto _ : state) {
+    GlyphSet glyphs;
+    std::vector<std::string> skipped;
+    std::string error;
+    benchmark::DoNotOptimize(ReadSvgFont(text, "hostile.svg", glyphs, skipped, error));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadHostileSvgFont)
+    ->ArgNames({"path", "bytes"})
+    ->Args({0, 6 << 20})
+    ->Args({0, 60 << 20})
+    ->Args({1, 6 << 20})
+    ->Args({1, 60 << 20})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_Stats(benchmark::State& state) {
   GlyphSet glyphs = Futural();
   for (auto _ : state) {

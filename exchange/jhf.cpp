@@ -37,29 +37,65 @@ std::string Where(const char* name, int number) {
   return std::string(name ? name : "") + ":" + std::to_string(number) + ": ";
 }
 
-// The physical lines of `text`: LF or CR LF ends, a final 0x1A (with only
-// line ends after it) and empty lines at the end left out.
-std::vector<PhysicalLine> PhysicalLines(const std::string& text) {
-  size_t end = text.size();
-  size_t mark = text.find(kEndOfFile);
-  if (mark != std::string::npos &&
-      text.find_first_not_of(std::string("\r\n") + kEndOfFile, mark) == std::string::npos) {
-    end = mark;
+// The physical lines of `text`, one at a time: LF or CR LF ends, a final
+// 0x1A (with only line ends after it) and empty lines at the end left out.
+// Empty lines are held back until a line that is not empty follows them,
+// so that a file of line ends costs no memory.
+class PhysicalLines {
+ public:
+  explicit PhysicalLines(const std::string& text) : text_(text), end_(text.size()) {
+    size_t mark = text.find(kEndOfFile);
+    if (mark != std::string::npos &&
+        text.find_first_not_of(std::string("\r\n") + kEndOfFile, mark) == std::string::npos) {
+      end_ = mark;
+    }
   }
-  std::vector<PhysicalLine> lines;
-  size_t at = 0;
-  int number = 0;
-  while (at < end) {
-    size_t stop = text.find('\n', at);
-    if (stop == std::string::npos || stop > end) stop = end;
-    size_t size = stop - at;
-    if (size > 0 && text[at + size - 1] == '\r') --size;
-    lines.push_back(PhysicalLine{at, size, ++number});
-    at = stop + 1;
+
+  bool Next(PhysicalLine& line) {
+    if (empty_ > 0 && has_held_) return GiveEmpty(line);
+    if (has_held_) {
+      has_held_ = false;
+      line = held_;
+      return true;
+    }
+    while (at_ < end_) {
+      size_t stop = text_.find('\n', at_);
+      if (stop == std::string::npos || stop > end_) stop = end_;
+      size_t size = stop - at_;
+      if (size > 0 && text_[at_ + size - 1] == '\r') --size;
+      PhysicalLine read{at_, size, ++number_};
+      at_ = stop + 1;
+      if (size == 0) {
+        if (empty_++ == 0) first_empty_ = read.number;
+        continue;
+      }
+      if (empty_ == 0) {
+        line = read;
+        return true;
+      }
+      held_ = read;
+      has_held_ = true;
+      return GiveEmpty(line);
+    }
+    return false;
   }
-  while (!lines.empty() && lines.back().size == 0) lines.pop_back();
-  return lines;
-}
+
+ private:
+  bool GiveEmpty(PhysicalLine& line) {
+    line = PhysicalLine{0, 0, first_empty_++};
+    --empty_;
+    return true;
+  }
+
+  const std::string& text_;
+  size_t end_;
+  size_t at_ = 0;
+  int number_ = 0;
+  int empty_ = 0;  // empty lines held back, the first of them numbered so
+  int first_empty_ = 0;
+  PhysicalLine held_{0, 0, 0};  // the line after them
+  bool has_held_ = false;
+};
 
 // The pair count of columns 6-8: blanks around 1 to 3 digits.
 bool PairCount(const std::string& line, int& count) {
@@ -77,13 +113,12 @@ bool PairCount(const std::string& line, int& count) {
   return at == kHeadColumns;
 }
 
-// Joins the glyph line that begins at physical line `next`: while twice the
+// Joins the glyph line that begins at physical line `head`: while twice the
 // count asks for more characters than have been read, the next physical line
-// continues it (files of the original distribution split long glyphs).
-// Advances `next`; 0 with `reason` when the count cannot be read.
-int JoinGlyphLine(const std::string& text, const std::vector<PhysicalLine>& lines, size_t& next,
+// continues it (files of the original distribution split long glyphs). 0
+// with `reason` when the count cannot be read.
+int JoinGlyphLine(const std::string& text, const PhysicalLine& head, PhysicalLines& lines,
                   GlyphLine& glyph, int& count, std::string& reason) {
-  const PhysicalLine& head = lines[next++];
   glyph.text.assign(text, head.begin, head.size);
   glyph.starts.assign(1, 0);
   glyph.first_number = head.number;
@@ -100,8 +135,8 @@ int JoinGlyphLine(const std::string& text, const std::vector<PhysicalLine>& line
     reason = "the pair count in columns 6-8 is not a number: '" + shown + "'";
     return 0;
   }
-  while (2 * static_cast<size_t>(count) > glyph.text.size() - kHeadColumns && next < lines.size()) {
-    const PhysicalLine& more = lines[next++];
+  PhysicalLine more{0, 0, 0};
+  while (2 * static_cast<size_t>(count) > glyph.text.size() - kHeadColumns && lines.Next(more)) {
     glyph.starts.push_back(glyph.text.size());
     glyph.text.append(text, more.begin, more.size);
   }
@@ -309,17 +344,17 @@ int ReadJhf(const std::string& text, const char* name, int first, GlyphSet& glyp
             std::to_string(first);
     return 0;
   }
-  std::vector<PhysicalLine> lines = PhysicalLines(text);
+  PhysicalLines lines(text);
   GlyphSet read;
-  size_t next = 0;
   int index = 0;  // glyph lines so far
   GlyphLine line;
-  while (next < lines.size()) {
+  PhysicalLine head{0, 0, 0};
+  while (lines.Next(head)) {
     int code = kFirstSymbol + (index + 1 - first);
     if (code > kLastSymbol) break;  // the lines beyond are left out unread
     int count = 0;
     std::string reason;
-    if (!JoinGlyphLine(text, lines, next, line, count, reason)) {
+    if (!JoinGlyphLine(text, head, lines, line, count, reason)) {
       error = Where(name, line.first_number) + reason;
       return 0;
     }

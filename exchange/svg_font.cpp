@@ -17,7 +17,6 @@
 
 namespace {
 
-using svg::Path;
 using svg::Piece;
 using svg::Point;
 
@@ -38,22 +37,33 @@ std::string Number(double value) {
   return text;
 }
 
-// The highest point of `path` above the baseline, measured on the path
-// flattened finely for its size; 0 when it has no points.
-int TopOf(const Path& path, double& top) {
-  if (path.empty()) return 0;
+// The highest point of path data `d` (read without fault once already)
+// above the baseline, measured on the path flattened finely for its size;
+// 0 when it has no points. The path is read twice, for its size and for its
+// points, and kept neither time.
+int TopOf(const std::string& d, double& top) {
   double size = 0;
-  for (const Piece& piece : path) {
-    for (double value : {piece.to.x, piece.to.y, piece.c1.x, piece.c1.y, piece.c2.x, piece.c2.y,
-                         piece.rx, piece.ry}) {
-      size = std::max(size, std::fabs(value));
-    }
-  }
+  bool any = false;
+  std::string reason;
+  svg::ReadPath(
+      d,
+      [&](const Piece& piece) {
+        any = true;
+        for (double value : {piece.to.x, piece.to.y, piece.c1.x, piece.c1.y, piece.c2.x, piece.c2.y,
+                             piece.rx, piece.ry}) {
+          size = std::max(size, std::fabs(value));
+        }
+        return 1;
+      },
+      reason);
+  if (!any) return 0;
   top = -HUGE_VAL;
-  svg::Flatten(path, std::max(1e-9, size / 4000), [&](Point p, bool) {
+  svg::Flattener flattener(std::max(1e-9, size / 4000), [&](Point p, bool) {
     top = std::max(top, p.y);
     return 1;
   });
+  svg::ReadPath(
+      d, [&](const Piece& piece) { return flattener.Add(piece); }, reason);
   return 1;
 }
 
@@ -97,7 +107,7 @@ struct Candidate {
   int line = 0;
   std::string label;
   double advance = 0;
-  Path path;
+  std::string d;  // the path data, read without fault
   // Our own fonts keep a symbol's left width (kLeftAttribute), so that a
   // set whose origins lie inside their cells comes back as it was.
   bool has_left = false;
@@ -135,7 +145,7 @@ double ScaleOf(const FontFace& face, const std::vector<Candidate>& glyphs) {
   std::vector<double> tops;
   for (const Candidate& glyph : glyphs) {
     double top = 0;
-    if (glyph.code >= 'A' && glyph.code <= 'Z' && TopOf(glyph.path, top) && top > 0) {
+    if (glyph.code >= 'A' && glyph.code <= 'Z' && TopOf(glyph.d, top) && top > 0) {
       tops.push_back(top);
     }
   }
@@ -159,14 +169,15 @@ int ToGrid(double units, double scale, int& grid, int shift = 0) {
   return grid >= -128 && grid <= 127;
 }
 
-// The records of `path` at `scale`, x moved by `shift`: points rounded to
+// The records of path data `d` (read without fault once already) at
+// `scale`, x moved by `shift`: points rounded to
 // the grid; a draw to the point the pen stands on dropped, and so is a move
 // there after a move (a move there after a draw stays: a stroke that begins
 // where the last one ended); a stroke that shrank to its start kept as a
 // move and a draw of no length, so that its dot is still plotted. An
 // `exact` font (one of ours, in grid units) gives a record for every point,
 // as it was written from one. More than `limit` records is a fault.
-int RecordsOf(const Path& path, double scale, int shift, bool exact, size_t limit,
+int RecordsOf(const std::string& d, double scale, int shift, bool exact, size_t limit,
               std::vector<SymbolRecord>& records, std::string& reason) {
   records.clear();
   int pen_x = 0, pen_y = 0;
@@ -178,7 +189,9 @@ int RecordsOf(const Path& path, double scale, int shift, bool exact, size_t limi
       records.push_back({static_cast<int8_t>(pen_x), static_cast<int8_t>(pen_y), OP_DRAW});
     }
   };
-  int done = svg::Flatten(path, kFlatness / scale, [&](Point p, bool draw) {
+  // Read piece by piece, so that a path of more records than a symbol
+  // holds is given up where it gets there.
+  svg::Flattener flattener(kFlatness / scale, [&](Point p, bool draw) {
     int x = 0, y = 0;
     if (!ToGrid(p.x, scale, x, shift) || !ToGrid(p.y, scale, y)) {
       reason = "point (" + Number(p.x * scale + shift) + ", " + Number(p.y * scale) +
@@ -214,7 +227,11 @@ int RecordsOf(const Path& path, double scale, int shift, bool exact, size_t limi
     }
     return 1;
   });
-  if (!done) return 0;
+  std::string fault;
+  if (!svg::ReadPath(
+          d, [&](const Piece& piece) { return flattener.Add(piece); }, fault)) {
+    return 0;
+  }
   if (exact) return 1;
   end_stroke();
   if (records.size() > limit) {
@@ -362,11 +379,13 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
       glyph.line = tag.line;
       glyph.label = GlyphLabel(unicode, codes, glyph_name);
       // Every glyph's path is read, kept or not: a file with a malformed
-      // one is a bad file.
-      if (const std::string* d = xml::ValueOf(tag, "d")) {
-        if (!svg::ParsePath(*d, glyph.path, reason)) {
+      // one is a bad file. Only its text is kept, no longer than the file.
+      if (std::string* d = xml::ValueOf(tag, "d")) {
+        if (!svg::ReadPath(
+                *d, [](const Piece&) { return 1; }, reason)) {
           return fail(tag.line, glyph.label + ": path data: " + reason);
         }
+        glyph.d = std::move(*d);
       }
       if (const std::string* left = xml::ValueOf(tag, kLeftAttribute)) {
         double value = 0;
@@ -440,7 +459,7 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
     // A first draw's move from the origin is one record more, taken away.
     bool first_draw = candidate.first_draw && scale == 1;
     size_t limit = static_cast<size_t>(kMaxRecords) + (first_draw ? 1 : 0);
-    if (!RecordsOf(candidate.path, scale, shift, exact, limit, glyph.records, reason)) {
+    if (!RecordsOf(candidate.d, scale, shift, exact, limit, glyph.records, reason)) {
       return fail(candidate.line, candidate.label + ": " + reason);
     }
     if (first_draw) {

@@ -46,6 +46,39 @@ bool BeginsNumber(const std::string& text, size_t at) {
          (IsDigit(text[at]) || text[at] == '.' || text[at] == '-' || text[at] == '+');
 }
 
+// 1 when the number text[first, end), which a double cannot hold, is too
+// small for one rather than too large: its decimal exponent (the place of
+// its first digit that is not 0, with the exponent written) is negative.
+bool Underflows(const std::string& text, size_t first, size_t end) {
+  size_t k = first;
+  if (k < end && text[k] == '-') ++k;
+  long order = 0;
+  bool found = false;
+  long place = 0;  // of the digit at k, counted from the units' place
+  size_t point = text.find('.', k);
+  size_t mantissa_end = std::min(end, text.find_first_of("eE", k));
+  long integer_digits = static_cast<long>(
+      (point != std::string::npos && point < mantissa_end ? point : mantissa_end) - k);
+  for (size_t j = k; j < mantissa_end && !found; ++j) {
+    if (text[j] == '.') continue;
+    if (text[j] != '0') {
+      order = integer_digits - 1 - place;
+      found = true;
+    }
+    ++place;
+  }
+  if (!found) return true;
+  long exponent = 0;
+  if (mantissa_end < end) {
+    size_t e = mantissa_end + 1;
+    bool negative = e < end && text[e] == '-';
+    if (e < end && (text[e] == '-' || text[e] == '+')) ++e;
+    for (; e < end; ++e) exponent = std::min(exponent * 10 + (text[e] - '0'), 100000L);
+    if (negative) exponent = -exponent;
+  }
+  return order + exponent < 0;
+}
+
 // A number in SVG's form at `at` (sign, digits with or without a point,
 // ".5", an exponent: "1e+03"), ending where the next one may begin ("1-2",
 // "0.5.5"). 1 with `at` after it.
@@ -76,6 +109,11 @@ int ReadNumber(const std::string& text, size_t& at, double& value, std::string& 
   size_t first = text[start] == '+' ? start + 1 : start;
   const char* end = text.data() + k;
   auto [stop, status] = std::from_chars(text.data() + first, end, value);
+  if (status == std::errc::result_out_of_range && stop == end && Underflows(text, first, k)) {
+    // Closer to 0 than a double holds: 0, as SVG's numbers are reals.
+    value = text[start] == '-' ? -0.0 : 0.0;
+    status = std::errc();
+  }
   if (status != std::errc() || stop != end || !std::isfinite(value)) {
     reason =
         std::string("bad number '") + text.substr(start, std::min<size_t>(k - start, 24)) + "'";
@@ -96,26 +134,41 @@ Point ArcPoint(const Piece& arc, double angle) {
 // The elliptical arc from `from` to `to` as SVG's arc implementation notes
 // put it: endpoints to centre, radii scaled up when they cannot reach, a
 // zero radius a line, equal endpoints no arc at all.
-void AddArc(Path& path, Point from, Point to, double rx, double ry, double degrees, bool large,
-            bool sweep) {
-  if (from == to) return;
+// 0 with no piece when the endpoints are equal; 1 with `piece` set.
+int ArcOf(Point from, Point to, double rx, double ry, double degrees, bool large, bool sweep,
+          Piece& piece) {
+  if (from == to) return 0;
   rx = std::fabs(rx);
   ry = std::fabs(ry);
-  Piece piece;
+  piece = Piece();
   piece.to = to;
-  if (rx == 0 || ry == 0) {
-    path.push_back(piece);
-    return;
-  }
+  if (rx == 0 || ry == 0) return 1;
   double phi = std::fmod(degrees, 360.0) * kPi / 180;
   double cos_phi = std::cos(phi), sin_phi = std::sin(phi);
   double dx = (from.x - to.x) / 2, dy = (from.y - to.y) / 2;
   double x1 = cos_phi * dx + sin_phi * dy;
   double y1 = -sin_phi * dx + cos_phi * dy;
   double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
+  if (!std::isfinite(lambda)) {
+    // Radii so small (or coordinates so large) that their squares are no
+    // number: the same sum with each ratio taken first.
+    double a = x1 / rx, b = y1 / ry;
+    lambda = a * a + b * b;
+  }
   if (lambda > 1) {
-    rx *= std::sqrt(lambda);
-    ry *= std::sqrt(lambda);
+    // Radii too small to reach are scaled up until they just do. Radii so
+    // small that lambda is no number scale as well, by the same sums
+    // written another way.
+    double root = std::sqrt(lambda);
+    if (std::isfinite(root)) {
+      rx *= root;
+      ry *= root;
+    } else {
+      double ratio = rx / ry;
+      double scaled_rx = std::hypot(x1, y1 * ratio);
+      ry = std::hypot(x1 / ratio, y1);
+      rx = scaled_rx;
+    }
   }
   double numerator = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
   double denominator = rx * rx * y1 * y1 + ry * ry * x1 * x1;
@@ -137,16 +190,16 @@ void AddArc(Path& path, Point from, Point to, double rx, double ry, double degre
   if (!sweep && delta > 0) delta -= 2 * kPi;
   if (sweep && delta < 0) delta += 2 * kPi;
   piece.delta = delta;
-  path.push_back(piece);
+  return 1;
 }
 
-void AddCubic(Path& path, Point c1, Point c2, Point to) {
+Piece CubicOf(Point c1, Point c2, Point to) {
   Piece piece;
   piece.kind = kCubicPiece;
   piece.c1 = c1;
   piece.c2 = c2;
   piece.to = to;
-  path.push_back(piece);
+  return piece;
 }
 
 int ArgumentCount(char upper) {
@@ -206,8 +259,8 @@ int FlattenCubic(Point p0, Point c1, Point c2, Point p3, double tolerance, int d
 
 }  // namespace
 
-int ParsePath(const std::string& d, Path& path, std::string& reason) {
-  path.clear();
+int ReadPath(const std::string& d, const PieceSink& sink, std::string& reason) {
+  reason.clear();
   Point current, start, cubic_control, quad_control;
   char previous = 0;  // the last command done, upper case, for S and T
   char command = 0;
@@ -240,7 +293,7 @@ int ParsePath(const std::string& d, Path& path, std::string& reason) {
     if (upper == 'Z') {
       Piece line;
       line.to = start;
-      path.push_back(line);
+      if (!sink(line)) return 0;
       current = start;
       previous = 'Z';
       continue;
@@ -294,16 +347,14 @@ int ParsePath(const std::string& d, Path& path, std::string& reason) {
       }
       if (!std::isfinite(to.x) || !std::isfinite(to.y)) return fail("a point too far out");
       char done = upper;
+      Piece piece;
+      bool has_piece = true;
       if (upper == 'M' && set == 0) {
-        Piece move;
-        move.kind = kMovePiece;
-        move.to = to;
-        path.push_back(move);
+        piece.kind = kMovePiece;
+        piece.to = to;
         start = to;
       } else if (upper == 'M' || upper == 'L' || upper == 'H' || upper == 'V') {
-        Piece line;
-        line.to = to;
-        path.push_back(line);
+        piece.to = to;
         done = 'L';
       } else if (upper == 'C' || upper == 'S') {
         Point c1 = current;
@@ -314,7 +365,7 @@ int ParsePath(const std::string& d, Path& path, std::string& reason) {
         }
         Point c2 = upper == 'C' ? Point{base.x + a[2], base.y + a[3]}
                                 : Point{base.x + a[0], base.y + a[1]};
-        AddCubic(path, c1, c2, to);
+        piece = CubicOf(c1, c2, to);
         cubic_control = c2;
       } else if (upper == 'Q' || upper == 'T') {
         Point q = current;
@@ -324,23 +375,24 @@ int ParsePath(const std::string& d, Path& path, std::string& reason) {
           q = {2 * current.x - quad_control.x, 2 * current.y - quad_control.y};
         }
         // A quadratic is the cubic with its controls 2/3 of the way to q.
-        AddCubic(path,
-                 {current.x + 2 * (q.x - current.x) / 3, current.y + 2 * (q.y - current.y) / 3},
-                 {to.x + 2 * (q.x - to.x) / 3, to.y + 2 * (q.y - to.y) / 3}, to);
+        piece =
+            CubicOf({current.x + 2 * (q.x - current.x) / 3, current.y + 2 * (q.y - current.y) / 3},
+                    {to.x + 2 * (q.x - to.x) / 3, to.y + 2 * (q.y - to.y) / 3}, to);
         quad_control = q;
       } else {
-        AddArc(path, current, to, a[0], a[1], a[2], a[3] != 0, a[4] != 0);
-        const Piece& arc = path.back();
-        if (arc.kind == kArcPiece &&
-            !(std::isfinite(arc.cx) && std::isfinite(arc.cy) && std::isfinite(arc.rx) &&
-              std::isfinite(arc.ry) && std::isfinite(arc.delta))) {
+        has_piece = ArcOf(current, to, a[0], a[1], a[2], a[3] != 0, a[4] != 0, piece);
+        if (has_piece && piece.kind == kArcPiece &&
+            !(std::isfinite(piece.cx) && std::isfinite(piece.cy) && std::isfinite(piece.rx) &&
+              std::isfinite(piece.ry) && std::isfinite(piece.delta))) {
           return fail("an arc too large");
         }
       }
-      const Piece& last = path.empty() ? Piece() : path.back();
-      if (!std::isfinite(last.c1.x) || !std::isfinite(last.c1.y) || !std::isfinite(last.c2.x) ||
-          !std::isfinite(last.c2.y)) {
-        return fail("a control point too far out");
+      if (has_piece) {
+        if (!std::isfinite(piece.c1.x) || !std::isfinite(piece.c1.y) ||
+            !std::isfinite(piece.c2.x) || !std::isfinite(piece.c2.y)) {
+          return fail("a control point too far out");
+        }
+        if (!sink(piece)) return 0;
       }
       current = to;
       previous = done;
@@ -359,26 +411,44 @@ int ParsePath(const std::string& d, Path& path, std::string& reason) {
   return 1;
 }
 
-int Flatten(const Path& path, double tolerance, const std::function<int(Point, bool)>& emit) {
-  Point current;
-  for (const Piece& piece : path) {
-    if (piece.kind == kCubicPiece) {
-      if (!FlattenCubic(current, piece.c1, piece.c2, piece.to, tolerance, 0, emit)) return 0;
-    } else if (piece.kind == kArcPiece) {
-      // A chord over an angle step a is within R (1 - cos(a/2)) of the arc.
-      double radius = std::max(piece.rx, piece.ry);
-      double step = tolerance >= radius ? kPi : 2 * std::acos(1 - tolerance / radius);
-      double needed = std::ceil(std::fabs(piece.delta) / step);
-      int pieces =
-          needed < kMaxPiecesOfArc ? std::max(1, static_cast<int>(needed)) : kMaxPiecesOfArc;
-      for (int k = 1; k < pieces; ++k) {
-        if (!emit(ArcPoint(piece, piece.theta + piece.delta * k / pieces), true)) return 0;
-      }
-      if (!emit(piece.to, true)) return 0;
-    } else if (!emit(piece.to, piece.kind == kLinePiece)) {
-      return 0;
+int ParsePath(const std::string& d, Path& path, std::string& reason) {
+  path.clear();
+  return ReadPath(
+      d,
+      [&path](const Piece& piece) {
+        path.push_back(piece);
+        return 1;
+      },
+      reason);
+}
+
+Flattener::Flattener(double tolerance, std::function<int(Point, bool)> emit)
+    : tolerance_(tolerance), emit_(std::move(emit)) {}
+
+int Flattener::Add(const Piece& piece) {
+  if (piece.kind == kCubicPiece) {
+    if (!FlattenCubic(current_, piece.c1, piece.c2, piece.to, tolerance_, 0, emit_)) return 0;
+  } else if (piece.kind == kArcPiece) {
+    // A chord over an angle step a is within R (1 - cos(a/2)) of the arc.
+    double radius = std::max(piece.rx, piece.ry);
+    double step = tolerance_ >= radius ? kPi : 2 * std::acos(1 - tolerance_ / radius);
+    double needed = std::ceil(std::fabs(piece.delta) / step);
+    int pieces = needed < kMaxPiecesOfArc ? std::max(1, static_cast<int>(needed)) : kMaxPiecesOfArc;
+    for (int k = 1; k < pieces; ++k) {
+      if (!emit_(ArcPoint(piece, piece.theta + piece.delta * k / pieces), true)) return 0;
     }
-    current = piece.to;
+    if (!emit_(piece.to, true)) return 0;
+  } else if (!emit_(piece.to, piece.kind == kLinePiece)) {
+    return 0;
+  }
+  current_ = piece.to;
+  return 1;
+}
+
+int Flatten(const Path& path, double tolerance, const std::function<int(Point, bool)>& emit) {
+  Flattener flattener(tolerance, emit);
+  for (const Piece& piece : path) {
+    if (!flattener.Add(piece)) return 0;
   }
   return 1;
 }

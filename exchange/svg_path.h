@@ -32,16 +32,32 @@ struct Piece {
 };
 using Path = std::vector<Piece>;
 
-// Path data (SVG 1.1's grammar) as pieces: M, L, H, V, C, S, Q, T, A and Z,
-// absolute and relative, with their arguments repeated. Z is a line back to
-// the subpath's start, so that a reader of single lines draws it. 1, or 0
-// with `reason` ("... at character N", counted from 1) and `path` not to be
-// used.
+// Path data (SVG 1.1's grammar) read piece by piece: M, L, H, V, C, S, Q,
+// T, A and Z, absolute and relative, with their arguments repeated. Z is a
+// line back to the subpath's start, so that a reader of single lines draws
+// it. Each piece goes to `sink` as soon as it is read, so that no path is
+// kept whole; a sink that returns 0 stops the reading (ReadPath returns 0,
+// `reason` empty). 1 when read to the end; 0 with `reason` ("... at
+// character N", counted from 1) on a fault.
+using PieceSink = std::function<int(const Piece& piece)>;
+int ReadPath(const std::string& d, const PieceSink& sink, std::string& reason);
+// The same, the pieces kept in `path`.
 int ParsePath(const std::string& d, Path& path, std::string& reason);
 
-// The points of `path` flattened to lines within `tolerance` (in its units):
-// emit(point, draw) for every move and every line's end, the last point of
-// a curve its exact end. 0 as soon as emit returns 0.
+// Pieces flattened to lines within `tolerance` (in their units), one after
+// the other: emit(point, draw) for every move and every line's end, the
+// last point of a curve its exact end. Add gives 0 as soon as emit does.
+class Flattener {
+ public:
+  Flattener(double tolerance, std::function<int(Point, bool)> emit);
+  int Add(const Piece& piece);
+
+ private:
+  double tolerance_;
+  std::function<int(Point, bool)> emit_;
+  Point current_;
+};
+// A whole path flattened so.
 int Flatten(const Path& path, double tolerance, const std::function<int(Point, bool)>& emit);
 
 // A whole attribute value as one number in SVG's form (white space around

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,13 @@ bool IsNameChar(char ch) {
 
 namespace {
 
+// A name as a fault's text shows it: at most 40 characters, "..." after
+// them when there were more.
+std::string Shown(const std::string& name) {
+  constexpr size_t kShown = 40;
+  return name.size() <= kShown ? name : name.substr(0, kShown) + "...";
+}
+
 // The line of `pos`, at or after the cursor (at most INT_MAX).
 int LineAfter(const Cursor& cursor, size_t pos) {
   pos = std::clamp(pos, cursor.at, cursor.text.size());
@@ -107,8 +115,11 @@ constexpr NamedEntity kEntities[] = {
 // An attribute value as written (between its quotes) made its value:
 // entity and character references replaced, and literal line ends and tabs
 // made spaces as XML normalises them (references to them stay).
-int DecodeAttribute(const std::string& raw, std::string& value, std::string& reason) {
+// No reference is shorter than what it stands for, so the value takes the
+// room of the text once.
+int DecodeAttribute(std::string_view raw, std::string& value, std::string& reason) {
   value.clear();
+  value.reserve(raw.size());
   for (size_t at = 0; at < raw.size(); ++at) {
     char ch = raw[at];
     if (ch == '\r') {
@@ -131,7 +142,7 @@ int DecodeAttribute(const std::string& raw, std::string& value, std::string& rea
       reason = "'&' begins no entity reference (write &amp;)";
       return 0;
     }
-    std::string entity = raw.substr(at + 1, end - at - 1);
+    std::string entity(raw.substr(at + 1, end - at - 1));
     at = end;
     if (!entity.empty() && entity[0] == '#') {
       bool hex = entity.size() > 1 && entity[1] == 'x';
@@ -262,8 +273,13 @@ int NextTag(Cursor& cursor, Tag& tag, std::string& reason, int& line) {
     return 0;
   }
   tag.name = text.substr(name_start, at - name_start);
-  const std::string unterminated =
-      std::string("unterminated tag <") + (tag.kind == kEndTag ? "/" : "") + tag.name + ">";
+  // The texts of faults are made only for a fault, each name in them cut
+  // short: a tag of many attributes with a long name costs no more than its
+  // length.
+  auto unterminated = [&]() {
+    return std::string("unterminated tag <") + (tag.kind == kEndTag ? "/" : "") + Shown(tag.name) +
+           ">";
+  };
   // The line of a fault is counted only when there is one.
   auto fail = [&](size_t pos, const std::string& text_of_fault) {
     line = LineAfter(cursor, pos);
@@ -274,48 +290,51 @@ int NextTag(Cursor& cursor, Tag& tag, std::string& reason, int& line) {
   while (true) {
     size_t space = at;
     while (at < text.size() && IsSpace(text[at])) ++at;
-    if (at >= text.size()) return fail(tag_start, unterminated);
+    if (at >= text.size()) return fail(tag_start, unterminated());
     if (text[at] == '>') break;
     if (tag.kind != kEndTag && text[at] == '/') {
-      if (at + 1 >= text.size()) return fail(tag_start, unterminated);
-      if (text[at + 1] != '>') return fail(at, "'/' inside tag <" + tag.name + ">");
+      if (at + 1 >= text.size()) return fail(tag_start, unterminated());
+      if (text[at + 1] != '>') return fail(at, "'/' inside tag <" + Shown(tag.name) + ">");
       tag.kind = kEmptyTag;
       ++at;
       break;
     }
     if (tag.kind == kEndTag) {
-      return fail(at, "end tag </" + tag.name + "> with more than its name");
+      return fail(at, "end tag </" + Shown(tag.name) + "> with more than its name");
     }
     if (!IsNameStart(text[at])) {
-      return fail(at, std::string("unexpected '") + text[at] + "' in tag <" + tag.name + ">");
+      return fail(at,
+                  std::string("unexpected '") + text[at] + "' in tag <" + Shown(tag.name) + ">");
     }
     if (at == space) {
-      return fail(at, "attributes of <" + tag.name + "> without space between them");
+      return fail(at, "attributes of <" + Shown(tag.name) + "> without space between them");
     }
     Attribute attribute;
     const size_t attribute_start = at;
     while (at < text.size() && IsNameChar(text[at])) ++at;
     attribute.name = text.substr(attribute_start, at - attribute_start);
-    const std::string what = "attribute " + attribute.name + " of <" + tag.name + ">";
+    auto what = [&]() {
+      return "attribute " + Shown(attribute.name) + " of <" + Shown(tag.name) + ">";
+    };
     while (at < text.size() && IsSpace(text[at])) ++at;
-    if (at >= text.size()) return fail(tag_start, unterminated);
-    if (text[at] != '=') return fail(attribute_start, what + " without '='");
+    if (at >= text.size()) return fail(tag_start, unterminated());
+    if (text[at] != '=') return fail(attribute_start, what() + " without '='");
     ++at;
     while (at < text.size() && IsSpace(text[at])) ++at;
-    if (at >= text.size()) return fail(tag_start, unterminated);
+    if (at >= text.size()) return fail(tag_start, unterminated());
     char quote = text[at];
-    if (quote != '"' && quote != '\'') return fail(attribute_start, what + " without quotes");
+    if (quote != '"' && quote != '\'') return fail(attribute_start, what() + " without quotes");
     size_t close = text.find(quote, at + 1);
     if (close == std::string::npos) {
-      return fail(attribute_start, "unterminated value of " + what);
+      return fail(attribute_start, "unterminated value of " + what());
     }
-    std::string raw = text.substr(at + 1, close - at - 1);
-    if (raw.find('<') != std::string::npos) {
-      return fail(attribute_start, "'<' in " + what + " (write &lt;)");
+    if (std::memchr(text.data() + at + 1, '<', close - at - 1)) {
+      return fail(attribute_start, "'<' in " + what() + " (write &lt;)");
     }
     std::string why;
-    if (!DecodeAttribute(raw, attribute.value, why)) {
-      return fail(attribute_start, what + ": " + why);
+    if (!DecodeAttribute(std::string_view(text).substr(at + 1, close - at - 1), attribute.value,
+                         why)) {
+      return fail(attribute_start, what() + ": " + why);
     }
     tag.attributes.push_back(std::move(attribute));
     at = close + 1;
@@ -327,7 +346,8 @@ int NextTag(Cursor& cursor, Tag& tag, std::string& reason, int& line) {
             [](const std::string* a, const std::string* b) { return *a < *b; });
   for (size_t k = 1; k < names.size(); ++k) {
     if (*names[k] == *names[k - 1]) {
-      return fail(tag_start, "attribute " + *names[k] + " twice in <" + tag.name + ">");
+      return fail(tag_start,
+                  "attribute " + Shown(*names[k]) + " twice in <" + Shown(tag.name) + ">");
     }
   }
   MoveTo(cursor, at + 1);
@@ -339,6 +359,10 @@ const std::string* ValueOf(const Tag& tag, const char* name) {
     if (attribute.name == name) return &attribute.value;
   }
   return nullptr;
+}
+
+std::string* ValueOf(Tag& tag, const char* name) {
+  return const_cast<std::string*>(ValueOf(static_cast<const Tag&>(tag), name));
 }
 
 }  // namespace xml

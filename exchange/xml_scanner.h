@@ -64,5 +64,7 @@ int NextTag(Cursor& cursor, Tag& tag, std::string& reason, int& line);
 
 // The value of the attribute `name` of `tag`; nullptr when it has none.
 const std::string* ValueOf(const Tag& tag, const char* name);
+// The same, to take the value from the tag (a long one need not be copied).
+std::string* ValueOf(Tag& tag, const char* name);
 
 }  // namespace xml

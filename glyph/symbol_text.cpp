@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -17,28 +18,42 @@ bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\r';
 }
 
-// The words of a line, split at blanks.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    size_t end = at;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    if (end > at) words.push_back(line.substr(at, end - at));
-    at = end;
+// The words of a line, split at blanks, one at a time: a line of any
+// length is read without a copy of it or of its words.
+class Words {
+ public:
+  explicit Words(std::string_view line) : line_(line) {}
+  bool Next(std::string_view& word) {
+    while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
+    size_t end = at_;
+    while (end < line_.size() && !IsBlank(line_[end])) ++end;
+    if (end == at_) return false;
+    word = line_.substr(at_, end - at_);
+    at_ = end;
+    return true;
   }
-  return words;
+
+ private:
+  std::string_view line_;
+  size_t at_ = 0;
+};
+
+// A decimal integer: a sign, then digits. One of more digits than any
+// value here needs is held as a value beyond them all, so that it is told
+// as out of its range rather than as no number.
+bool ParseNumber(std::string_view word, long& value) {
+  size_t at = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+  if (at == word.size()) return false;
+  value = 0;
+  for (size_t k = at; k < word.size(); ++k) {
+    if (word[k] < '0' || word[k] > '9') return false;
+    value = std::min(value * 10 + (word[k] - '0'), 1000000000L);
+  }
+  if (word[0] == '-') value = -value;
+  return true;
 }
 
-bool ParseNumber(const std::string& word, long& value) {
-  if (word.empty() || word.size() > 8) return false;
-  char* end = nullptr;
-  value = std::strtol(word.c_str(), &end, 10);
-  return *end == '\0';
-}
-
-bool ParseCode(const std::string& word, int& code) {
+bool ParseCode(std::string_view word, int& code) {
   if (word.size() == 3 && word[0] == '\'' && word[2] == '\'') {
     code = static_cast<unsigned char>(word[1]);
     return true;
@@ -49,15 +64,15 @@ bool ParseCode(const std::string& word, int& code) {
   return true;
 }
 
-// The line without its comment: from the first '#' that is not a quoted
+// The line without its comment: up to the first '#' that is not a quoted
 // code ('#').
-std::string WithoutComment(const std::string& line) {
+std::string_view WithoutComment(std::string_view line) {
   size_t hash = line.find('#');
-  while (hash != std::string::npos && hash > 0 && line[hash - 1] == '\'' &&
+  while (hash != std::string_view::npos && hash > 0 && line[hash - 1] == '\'' &&
          hash + 1 < line.size() && line[hash + 1] == '\'') {
     hash = line.find('#', hash + 1);
   }
-  return hash == std::string::npos ? line : line.substr(0, hash);
+  return hash == std::string_view::npos ? line : line.substr(0, hash);
 }
 
 std::string CodeWord(int code) {
@@ -73,37 +88,40 @@ int ReadSymbolText(const std::string& text, const char* name, GlyphSet& glyphs,
                    std::string& error) {
   glyphs.clear();
   bool seen[128] = {};
-  size_t at = 0;
+  // A byte-order mark, as some editors write one, is no part of the text.
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   int number = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    std::string line = WithoutComment(text.substr(at, end - at));
+    std::string_view line = WithoutComment(std::string_view(text).substr(at, end - at));
     at = end + 1;
     ++number;
-    std::string where = std::string(name) + ":" + std::to_string(number) + ": ";
-    std::vector<std::string> words = Words(line);
-    if (words.empty()) continue;
-    size_t first_record = 0;
+    auto where = [&]() { return std::string(name) + ":" + std::to_string(number) + ": "; };
+    Words words(line);
+    std::string_view word;
+    if (!words.Next(word)) continue;
     if (!IsBlank(line[0])) {
       // CODE LEFT RIGHT : records
       int code = 0;
       long left = 0, right = 0;
-      if (words.size() < 4 || words[3] != ":" || !ParseCode(words[0], code) ||
-          !ParseNumber(words[1], left) || !ParseNumber(words[2], right)) {
-        error = where + "a symbol begins with CODE LEFT RIGHT :";
+      std::string_view left_word, right_word, colon;
+      if (!words.Next(left_word) || !words.Next(right_word) || !words.Next(colon) || colon != ":" ||
+          !ParseCode(word, code) || !ParseNumber(left_word, left) ||
+          !ParseNumber(right_word, right)) {
+        error = where() + "a symbol begins with CODE LEFT RIGHT :";
         return 0;
       }
       if (code < 0 || code > 127) {
-        error = where + "codes are 0 to 127";
+        error = where() + "codes are 0 to 127";
         return 0;
       }
       if (seen[code]) {
-        error = where + "code " + std::to_string(code) + " twice";
+        error = where() + "code " + std::to_string(code) + " twice";
         return 0;
       }
       if (!InByte(left) || !InByte(right)) {
-        error = where + "widths are -128 to 127";
+        error = where() + "widths are -128 to 127";
         return 0;
       }
       seen[code] = true;
@@ -112,31 +130,31 @@ int ReadSymbolText(const std::string& text, const char* name, GlyphSet& glyphs,
       glyph.left = static_cast<int>(left);
       glyph.right = static_cast<int>(right);
       glyphs.push_back(glyph);
-      first_record = 4;
+      if (!words.Next(word)) continue;
     } else if (glyphs.empty()) {
-      error = where + "records before any symbol";
+      error = where() + "records before any symbol";
       return 0;
     }
     Glyph& glyph = glyphs.back();
-    for (size_t k = first_record; k < words.size(); k += 3) {
+    do {
       long x = 0, y = 0;
-      const std::string& op = words[k];
-      if ((op != "M" && op != "D") || k + 2 >= words.size() || !ParseNumber(words[k + 1], x) ||
-          !ParseNumber(words[k + 2], y)) {
-        error = where + "records are M X Y or D X Y";
+      std::string_view op = word, x_word, y_word;
+      if ((op != "M" && op != "D") || !words.Next(x_word) || !words.Next(y_word) ||
+          !ParseNumber(x_word, x) || !ParseNumber(y_word, y)) {
+        error = where() + "records are M X Y or D X Y";
         return 0;
       }
       if (!InByte(x) || !InByte(y)) {
-        error = where + "points are -128 to 127";
+        error = where() + "points are -128 to 127";
         return 0;
       }
       if (glyph.records.size() == kMaxRecords) {
-        error = where + "at most 127 records a symbol";
+        error = where() + "at most 127 records a symbol";
         return 0;
       }
       glyph.records.push_back(SymbolRecord{static_cast<int8_t>(x), static_cast<int8_t>(y),
                                            op == "M" ? OP_MOVE : OP_DRAW});
-    }
+    } while (words.Next(word));
   }
   std::sort(glyphs.begin(), glyphs.end(),
             [](const Glyph& a, const Glyph& b) { return a.code < b.code; });

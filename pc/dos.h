@@ -94,6 +94,9 @@ int DosReplaceWriteText(DosReplacement* replacement, const char* text);
 int DosReplaceCommit(DosReplacement* replacement);
 // Gives up: closes and removes the temporary file; the target stays.
 void DosReplaceCancel(DosReplacement* replacement);
+// Removes the temporary file of a replacement still in progress, if there
+// is one, for an end that cannot finish it (memory ran out).
+void DosRemovePendingTemporary();
 // Fault seam for tests: operation `n` (from 1) of every replacement from now
 // on fails as the system would have refused it; 0 for none. The machine's
 // reset clears it.

@@ -247,6 +247,11 @@ void DosReplaceCancel(DosReplacement* replacement) {
   Unguard();
 }
 
+void DosRemovePendingTemporary() {
+  if (g_temporary_set) unlink(g_temporary);
+  Unguard();
+}
+
 void DosReplaceFailAt(int n) {
   g_fail_at = n;
 }

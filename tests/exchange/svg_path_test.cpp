@@ -66,6 +66,10 @@ const ArcEndCase kArcEndCases[] = {
     {"M1 1 A0.5 0.3 -17 0 1 100.3 7.9", {100.3, 7.9}},
     {"M3 3 L5 5 a1e-3 1e-3 0 1 1 -2.2 1.1", {5 - 2.2, 5 + 1.1}},
     {"M0 0 A5 5 0 0 1 10 0 5 5 0 0 1 10.1 10.3", {10.1, 10.3}},
+    // Radii far too small to reach, as SVG scales them up: also ones so
+    // small that their squares are no number.
+    {"M0 0 A1e-200 1e-200 0 0 1 10 0", {10, 0}},
+    {"M0 0 A1e-300 2e-300 30 1 1 7.5 -2.5", {7.5, -2.5}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SvgPathArcEnd, ::testing::ValuesIn(kArcEndCases),
@@ -187,13 +191,16 @@ TEST(SvgPathNumber, AWholeAttributeValueIsOneNumber) {
     const char* text;
     double value;
   };
+  // Closer to 0 than a double holds is 0, however written.
   for (const Case& c : {Case{"12", 12}, Case{" \t12\n", 12}, Case{"-.5", -0.5}, Case{"+3", 3},
-                        Case{"5.", 5}, Case{"1e2", 100}, Case{"2.5E-1", 0.25}}) {
+                        Case{"5.", 5}, Case{"1e2", 100}, Case{"2.5E-1", 0.25}, Case{"1e-400", 0},
+                        Case{"-2.5e-999", 0}, Case{"0.000001e-320", 0}, Case{"123e-500", 0}}) {
     double value = -1;
     ASSERT_EQ(svg::ReadAttributeNumber(c.text, value), 1) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
   }
-  for (const char* text : {"", " ", ".", "-", "1e", "1 2", "1,", "0x10", "1e999", "wide", "5px"}) {
+  for (const char* text :
+       {"", " ", ".", "-", "1e", "1 2", "1,", "0x10", "1e999", "wide", "5px", "1000e306"}) {
     double value = 0;
     EXPECT_EQ(svg::ReadAttributeNumber(text, value), 0) << text;
   }

@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"65 0 1 : X 0 0\n", "bad.txt:1: records are M X Y or D X Y"},
         BadText{"65 0 1 : M 0 zero\n", "bad.txt:1: records are M X Y or D X Y"},
         BadText{"65 0 1 : M 0 128\n", "bad.txt:1: points are -128 to 127"},
-        BadText{"65 0 1 : M 99999999999 0\n", "bad.txt:1: records are M X Y or D X Y"},
+        // A number too long for any field is out of its range, not no number.
+        BadText{"65 0 1 : D 99999999999999999999 0\n", "bad.txt:1: points are -128 to 127"},
+        BadText{"65 0 -99999999999 :\n", "bad.txt:1: widths are -128 to 127"},
+        BadText{"12345678901234567 0 1 :\n", "bad.txt:1: codes are 0 to 127"},
+        BadText{"65 0 1 : M +-1 0\n", "bad.txt:1: records are M X Y or D X Y"},
         BadText{"65 0 1 :" +
                     [] {
                       std::string records;
@@ -131,6 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "\n",
                 "bad.txt:1: at most 127 records a symbol"}),
     PrintedCaseName());
+
+// Some editors begin a UTF-8 file with a byte-order mark: it is no part of
+// the text, and the first line reads as it would without it.
+TEST(SymbolText, AByteOrderMarkIsNoPartOfTheText) {
+  GlyphSet glyphs;
+  std::string error;
+  ASSERT_EQ(ReadSymbolText("\xEF\xBB\xBF'A' 0 4 : M 0 0 D 4 4\n", "bom.txt", glyphs, error), 1)
+      << error;
+  ASSERT_EQ(glyphs.size(), 1u);
+  EXPECT_EQ(glyphs[0].code, 'A');
+  EXPECT_EQ(glyphs[0].records.size(), 2u);
+}
 
 TEST(SymbolText, SetInMemoryGoesToGlyphsAndBackUnchanged) {
   StartAnsweringMessages(0);
