@@ -84,6 +84,7 @@ void WriteOutput(const std::string& name, const std::string& text) {
     }
     return;
   }
+  if (DosNameTooLong(name.c_str())) Bad(name + ": the name is too long for the file system");
   if (!DosCanCreate(name.c_str())) Bad("Unable to open " + name);
   DosReplacement file;
   if (!DosReplaceBegin(&file, name.c_str())) Bad("Unable to open " + name);
@@ -114,6 +115,17 @@ void RefuseOutputOverInput(const std::string& input, const std::string& output) 
   if (output != "-" && DosSameFile(input.c_str(), output.c_str())) {
     Usage("the output " + output + " is the input file itself");
   }
+}
+
+// Writes the set in memory as `name` ("-": its .SYM bytes on standard
+// output, as every run writes there).
+void SaveSet(const std::string& name) {
+  if (name == "-") {
+    WriteOutput("-", SymbolSetBytes());
+    return;
+  }
+  // SaveSymbolSet reports every fault through ERRMSG, which ends the run.
+  SaveSymbolSet(SetName(name).c_str());
 }
 
 void LoadSet(const std::string& name) {
@@ -159,7 +171,7 @@ std::string ImportedFormats(bool numbered_lines_only) {
   if (run.first_line != 1 && !format->numbered_lines) {
     Usage("--first is for " + ImportedFormats(true) + " files");
   }
-  RefuseOutputOverInput(run.import_file, SetFile(run.names[0]));
+  if (run.names[0] != "-") RefuseOutputOverInput(run.import_file, SetFile(run.names[0]));
   std::string text = ReadWholeFile(run.import_file);
   GlyphSet glyphs;
   std::string error;
@@ -177,7 +189,7 @@ std::string ImportedFormats(bool numbered_lines_only) {
   if (format->numbered_lines && glyphs.empty())
     Bad(run.import_file + ": no glyph from line " + std::to_string(run.first_line) + " on");
   if (!SymbolSetOfGlyphs(glyphs)) DosExit(1);
-  SaveSymbolSet(SetName(run.names[0]).c_str());
+  SaveSet(run.names[0]);
   DosExit(0);
 }
 
@@ -237,7 +249,7 @@ std::string ImportedFormats(bool numbered_lines_only) {
     Note(run.names[0] + ": code " + CodeText(code) +
          ": the plan failed its check; the symbol is kept as it was");
   }
-  SaveSymbolSet(SetName(run.names[1]).c_str());
+  SaveSet(run.names[1]);
   DosExit(0);
 }
 

@@ -590,11 +590,63 @@ class Planner {
   PlannerCounts& counts_;
 };
 
+// Puts first, turned or turned round so that it begins at the origin, the
+// stroke of `plan` that ends at the origin or passes through it and ends
+// where it began; the plan stays as it is when there is none.
+void StrokeFromOriginFirst(std::vector<SymbolRecord>& plan) {
+  size_t begin = 0;
+  while (begin < plan.size()) {
+    size_t end = begin + 1;
+    while (end < plan.size() && plan[end].op != OP_MOVE) ++end;
+    std::vector<SymbolRecord> stroke(plan.begin() + static_cast<std::ptrdiff_t>(begin),
+                                     plan.begin() + static_cast<std::ptrdiff_t>(end));
+    auto at_origin = [](const SymbolRecord& r) { return r.x == 0 && r.y == 0; };
+    bool closed = stroke.front().x == stroke.back().x && stroke.front().y == stroke.back().y;
+    size_t from = stroke.size();
+    if (stroke.size() >= 2 && stroke[0].op == OP_MOVE) {
+      if (at_origin(stroke.front())) {
+        from = 0;
+      } else if (at_origin(stroke.back())) {
+        std::reverse(stroke.begin(), stroke.end());
+        from = 0;
+      } else if (closed) {
+        for (size_t k = 1; k + 1 < stroke.size() && from == stroke.size(); ++k) {
+          if (at_origin(stroke[k])) from = k;
+        }
+        if (from < stroke.size()) {
+          // The same closed stroke entered at the origin.
+          std::vector<SymbolRecord> turned(stroke.begin() + static_cast<std::ptrdiff_t>(from),
+                                           stroke.end());
+          turned.insert(turned.end(), stroke.begin() + 1,
+                        stroke.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+          stroke = turned;
+          from = 0;
+        }
+      }
+    }
+    if (from == 0) {
+      for (SymbolRecord& r : stroke) r.op = OP_DRAW;
+      stroke[0].op = OP_MOVE;
+      std::vector<SymbolRecord> reordered = stroke;
+      reordered.insert(reordered.end(), plan.begin(),
+                       plan.begin() + static_cast<std::ptrdiff_t>(begin));
+      reordered.insert(reordered.end(), plan.begin() + static_cast<std::ptrdiff_t>(end),
+                       plan.end());
+      plan = reordered;
+      return;
+    }
+    begin = end;
+  }
+}
+
 }  // namespace
 
 int CheckPlan(const SymbolRecord* records, int count, const std::vector<SymbolRecord>& planned) {
   if (planned.size() > static_cast<size_t>(kMaxRecords)) return 0;
-  if (!planned.empty() && planned[0].op != OP_MOVE) return 0;
+  // A plan begins with a move, or with a draw from the origin where the
+  // symbol itself did.
+  bool drew_first = count > 0 && records[0].op != OP_MOVE;
+  if (!planned.empty() && planned[0].op != OP_MOVE && !drew_first) return 0;
   std::vector<std::pair<int, int>> before, after;
   for (const PenSegment& segment : DrawnSegments(records, count)) before.push_back(Key(segment));
   for (const PenSegment& segment :
@@ -613,6 +665,17 @@ int PenPlanner::Plan(const SymbolRecord* records, int count, std::vector<SymbolR
   PenGraph graph = PenGraphOf(DrawnSegments(records, count));
   Planner planner(graph, lift_cost, tables_, counts_);
   if (!planner.Plan(plan)) return -1;
+  // A symbol that began with a draw from its origin may keep doing so: a
+  // plan that begins there needs no move to get there, a record fewer.
+  // Where the best plan found begins elsewhere and is a record too long,
+  // the stroke that can begin at the origin is drawn first instead.
+  if (count > 0 && records[0].op != OP_MOVE) {
+    if (plan.size() > static_cast<size_t>(kMaxRecords)) StrokeFromOriginFirst(plan);
+    if (plan.size() >= 2 && plan[0].op == OP_MOVE && plan[0].x == 0 && plan[0].y == 0 &&
+        plan[1].op != OP_MOVE) {
+      plan.erase(plan.begin());
+    }
+  }
   PenPath before = PenPathOf(records, count);
   PenPath after = PenPathOf(plan.data(), static_cast<int>(plan.size()));
   bool better = lift_cost < 0

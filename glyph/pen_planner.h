@@ -10,7 +10,8 @@
 #include "glyph/glyph.h"
 
 // 1 when `planned` may replace `records`: it draws the same multiset of
-// undirected segments, has at most 127 records and begins with a move.
+// undirected segments, has at most 127 records and begins with a move (or
+// with a draw from the origin, where `records` did).
 int CheckPlan(const SymbolRecord* records, int count, const std::vector<SymbolRecord>& planned);
 
 // What a pen lift costs, in grid units of pen-up travel: kLiftsFirst (any

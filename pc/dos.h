@@ -45,6 +45,9 @@ int DosRename(const char* from, const char* to);
 // when no file could be made; `name` then shows where it was tried (the
 // six characters as "XXXXXX"), and errno says why (EEXIST: every name taken).
 FILE* DosCreateTemp(const char* dir, std::string& name, const char* prefix = "GLY");
+// 1 when the file system cannot hold `name`: the path is longer than it
+// takes, or a component of it is (as the folder it would be made in says).
+int DosNameTooLong(const char* name);
 // 1 when `a` and `b` name one file that exists: the same device and inode,
 // whatever links lead to it.
 int DosSameFile(const char* a, const char* b);

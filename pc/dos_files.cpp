@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +278,23 @@ void DosReadFailAt(int n, long result) {
   g_read_fail_at = n;
   g_read_fail_result = result;
   g_reads = 0;
+}
+
+int DosNameTooLong(const char* name) {
+  std::string path = DosHostPath(name);
+  if (path.size() >= PATH_MAX) return 1;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  long most = pathconf(dir.c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = NAME_MAX;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end - start > static_cast<size_t>(most)) return 1;
+    start = end + 1;
+  }
+  return 0;
 }
 
 int DosSameFile(const char* a, const char* b) {

@@ -47,12 +47,13 @@ TEST_F(PlanSymbolTest, EverySymbolIsPlannedInPlaceAndTheWidthsKept) {
   DefineHeaderOnly(70, 0, 0, 5);
   const SymbolRecord* kept = g_symbols.slots[66].records;
   std::vector<int> failed;
-  EXPECT_EQ(PlanAllSymbols(failed), 0);
-  EXPECT_EQ(failed, std::vector<int>{67});
+  EXPECT_EQ(PlanAllSymbols(failed), 1);
+  EXPECT_TRUE(failed.empty());
   EXPECT_EQ(Text(Of(65)), "M 3 4 D 9 4 M 9 8 D 9 12");
   EXPECT_EQ(g_symbols.slots[66].records, kept) << "a symbol best already is not rewritten";
-  EXPECT_EQ(Text(Of(67)), Text(FullWithFirstDraw()));
-  EXPECT_EQ(Text(Of(127)), "M 0 0 D 3 4 D 20 0");
+  EXPECT_EQ(Of(67).size(), 127u) << "planned beginning with its first draw";
+  EXPECT_EQ(Text({Of(67)[0]}), "D 1 0");
+  EXPECT_EQ(Text(Of(127)), "D 3 4 D 20 0");
   EXPECT_EQ(g_symbols.slots[65].left, -3);
   EXPECT_EQ(g_symbols.slots[65].right, 17);
   EXPECT_EQ(g_symbols.slots[70].records, nullptr);
@@ -74,7 +75,7 @@ TEST_F(PlanSymbolTest, NoMemoryForTheNewRecordsLeavesTheSymbolAsItWas) {
 }
 
 // The batch run's display: the grid of codes with the lifts each symbol
-// saved, "None", or "Kept" where the plan failed its check.
+// saved, or "None" (a full symbol that began with a draw is planned too).
 TEST_F(PlanSymbolTest, TheDisplayShowsTheLiftsEachSymbolSaved) {
   StartAnsweringMessages(0);
   Define(49, Parse("M 0 0 D 10 0 M 10 0 D 10 10"));
@@ -86,10 +87,10 @@ TEST_F(PlanSymbolTest, TheDisplayShowsTheLiftsEachSymbolSaved) {
   auto shown = [](int code) { return ScreenText(CodeGridRow(code), CodeGridCol(code), 10); };
   EXPECT_EQ(shown(49), " 49 1   1 ");
   EXPECT_EQ(shown(65), " 65 A None") << "fewer lifts are not to be had, only less travel";
-  EXPECT_EQ(shown(67), " 67 C Kept");
+  EXPECT_EQ(shown(67), " 67 C None") << "the least lifts already, now with less travel";
   EXPECT_EQ(shown(32), " 32   None");
   EXPECT_EQ(CellAttr(CodeGridRow(49), CodeGridCol(49) + 8), co3);
-  EXPECT_EQ(CellAttr(CodeGridRow(67), CodeGridCol(67) + 6), co3);
+  EXPECT_EQ(CellAttr(CodeGridRow(67), CodeGridCol(67) + 6), co1);
   EXPECT_EQ(CellAttr(CodeGridRow(65), CodeGridCol(65) + 6), co1);
   EXPECT_EQ(Text(Of(65)), "M 3 4 D 9 4 M 9 8 D 9 12");
 }

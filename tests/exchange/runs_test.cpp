@@ -186,8 +186,9 @@ TEST_F(Runs, PlanWritesEverySymbolWithTheLeastLiftsAndTheBatchActionAgrees) {
 }
 
 // 64 separate lines after a first record that draws fill 127 records with
-// the least lifts already; any better order needs 128 and fails the check.
-TEST_F(Runs, PlanNamesASymbolWhosePlanFailedAndKeepsIt) {
+// the least lifts already; the better order, begun with that same draw,
+// fits them too, and the symbol is planned, not kept.
+TEST_F(Runs, PlanOfAFullSymbolThatBeganWithADrawBeginsWithIt) {
   std::string text = "'A' 0 20 : D 1 0";
   for (int k = 0; k < 63; ++k) {
     int x = k % 2 == 0 ? 60 - k : k - 60;
@@ -198,14 +199,14 @@ TEST_F(Runs, PlanNamesASymbolWhosePlanFailedAndKeepsIt) {
   ASSERT_EQ(Run("--import=full.txt FULL").code, 0);
   Result plan = Run("--plan FULL OUT");
   ASSERT_EQ(plan.code, 0) << plan.err;
-  EXPECT_EQ(plan.err,
-            "glymorph: FULL: code 65 'A': the plan failed its check; the symbol is kept as it "
-            "was\n");
-  GlyphSet before = GlyphsOfText(Run("--export=txt FULL -").out);
+  EXPECT_EQ(plan.err, "");
   GlyphSet after = GlyphsOfText(Run("--export=txt OUT -").out);
   ASSERT_EQ(after.size(), 2u);
-  EXPECT_EQ(WriteSymbolText({after[0]}), WriteSymbolText({before[0]}));
+  ASSERT_EQ(after[0].records.size(), 127u);
+  EXPECT_EQ(after[0].records[0].op, OP_DRAW);
   EXPECT_EQ(WriteSymbolText({after[1]}), "'B' 0 20 : M 3 4 D 9 4\n");
+  std::string stats = Run("--stats FULL OUT").out;
+  EXPECT_NE(stats.find("\n 65 A   127    64    64"), std::string::npos) << stats;
 }
 
 // A cost on a lift changes the plan: free lifts buy less travel; a lift

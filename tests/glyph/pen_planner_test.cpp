@@ -82,9 +82,10 @@ const PlanCase kPlanCases[] = {
      "M 3 4 D 9 4 M 9 8 D 9 12", 2, 9},
     {"an empty symbol", "", 0, "", "", 0, 0},
     {"lone moves draw nothing and are kept", "M 3 4 M 9 9", 0, "M 3 4 M 9 9", "M 3 4 M 9 9", 0, 0},
-    // The line from the origin to (3,4) is part of the drawing.
-    {"a first record that draws keeps its line from the origin", "D 3 4 M 20 0 D 3 4", 1, "M 0 0",
-     "M 0 0 D 3 4 D 20 0", 1, 0},
+    // The line from the origin to (3,4) is part of the drawing, and the
+    // plan begins with it as the symbol did: no move to the origin first.
+    {"a first record that draws keeps its line from the origin", "D 3 4 M 20 0 D 3 4", 1, "",
+     "D 3 4 D 20 0", 1, 0},
     {"a first record that draws, best already, is kept", "D 3 4 D 9 4", 0, "", "D 3 4 D 9 4", 1, 0},
     {"a dot is a piece of its own", "M 9 4 D 3 4 M 0 1 D 0 1", 1, "M 0 1 M 3 4",
      "M 0 1 D 0 1 M 3 4 D 9 4", 2, 1 + std::sqrt(18.0)},
@@ -340,12 +341,36 @@ TEST_P(CheckPlanTest, AcceptsOnlyTheSameDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Plans, CheckPlanTest, ::testing::ValuesIn(kCheckCases), PrintedCaseName());
 
-TEST(CheckPlanTest, APlanOfMoreThan127RecordsIsRefusedAndTheSymbolKept) {
+// A full symbol that begins with a draw is planned beginning with that
+// draw: the better order fits its 127 records as the symbol does.
+TEST(CheckPlanTest, AFullSymbolThatBeganWithADrawIsPlannedBeginningWithIt) {
   Records in = FullWithFirstDraw();
   ASSERT_EQ(in.size(), 127u);
   Records out;
-  EXPECT_EQ(PlanRecords(in.data(), static_cast<int>(in.size()), out), -1);
-  EXPECT_EQ(Text(out), Text(in));
+  ASSERT_EQ(PlanRecords(in.data(), static_cast<int>(in.size()), out), 1);
+  EXPECT_EQ(out.size(), 127u);
+  EXPECT_EQ(Text({out[0]}), "D 1 0");
+  EXPECT_EQ(Drawn(out), Drawn(in));
+  PenPath before = PenPathOf(in.data(), static_cast<int>(in.size()));
+  PenPath after = PenPathOf(out.data(), static_cast<int>(out.size()));
+  EXPECT_EQ(after.lifts, before.lifts);
+  EXPECT_LT(after.travel, before.travel);
+}
+
+// The check holds every plan to 127 records, and to a move first unless the
+// symbol began with a draw.
+TEST(CheckPlanTest, HoldsPlansToTheRecordsAndTheFirstDrawOfTheSymbol) {
+  Records full = FullWithFirstDraw();
+  Records longer = full;
+  longer.insert(longer.begin(), {0, 0, OP_MOVE});
+  EXPECT_EQ(CheckPlan(full.data(), static_cast<int>(full.size()), longer), 0)
+      << "128 records are refused";
+  Records moved = Parse("M 0 0 D 3 4");
+  EXPECT_EQ(CheckPlan(moved.data(), 2, Parse("D 3 4")), 0)
+      << "a symbol that began with a move is planned with one";
+  Records drew = Parse("D 3 4");
+  EXPECT_EQ(CheckPlan(drew.data(), 1, Parse("D 3 4")), 1);
+  EXPECT_EQ(CheckPlan(drew.data(), 1, Parse("M 0 0 D 3 4")), 1);
 }
 
 }  // namespace
