@@ -364,3 +364,25 @@ TEST_F(Runs, AnOutputThatIsTheInputInAnotherFormatIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every run that writes writes to standard output for "-" (a set as its
+// .SYM bytes), and says a name the file system cannot hold is too long.
+TEST_F(Runs, DashIsStandardOutputAndALongNameIsSaidToBeSo) {
+  fs::copy_file(fs::path(GLY_SOURCE_DIR) / "samples/DEMO.txt", dir_ / "DEMO.txt");
+  Result import = Run("--import=DEMO.txt -");
+  ASSERT_EQ(import.code, 0) << import.err;
+  EXPECT_EQ(import.out.substr(0, 3), "SYM");
+  WriteFile(dir_ / "D.SYM", import.out);
+  Result plan = Run("--plan D -");
+  ASSERT_EQ(plan.code, 0) << plan.err;
+  EXPECT_EQ(plan.out.substr(0, 3), "SYM");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"D.SYM", "DEMO.txt"})) << "no file named -";
+  const std::string name = std::string(300, 'n') + ".txt";
+  Result export_long = Run("--export=txt D " + name);
+  EXPECT_EQ(export_long.code, 1);
+  EXPECT_EQ(export_long.err, "glymorph: " + name + ": the name is too long for the file system\n");
+}
+
+}  // namespace
