@@ -2,9 +2,8 @@
 // file, or else as the text form of a set), drawn as a sheet of all its
 // symbols or, after a 0xFF byte, as the text that follows it, is written as
 // HPGL and as G-code that read back to the drawing's strokes point for point
-// (in the writers' own units), and the sheet draws every segment of the set.
+// (within half the writer's unit), and the sheet draws every segment of the set.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,9 +16,22 @@
 
 namespace {
 
-using Strokes = std::vector<std::vector<std::string>>;
+struct Point {
+  double x, y;
+};
+using Strokes = std::vector<std::vector<Point>>;
 
-// The strokes of HPGL as written: PU x,y starts one, PD x,y,... draws on.
+// A number as written, all of it: anything else in its place is a fault.
+double Number(const std::string& text) {
+  FUZZ_CHECK(!text.empty(), "a number is written");
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  FUZZ_CHECK(*end == '\0', "a number is all number");
+  return v;
+}
+
+// The strokes of HPGL as written, in millimetres: PU x,y starts one, PD
+// x,y,... draws on; pen selection and initialisation carry no points.
 Strokes StrokesOfHpgl(const std::string& hpgl) {
   Strokes strokes;
   size_t at = 0;
@@ -28,30 +40,29 @@ Strokes StrokesOfHpgl(const std::string& hpgl) {
     if (end == std::string::npos) break;
     std::string command = hpgl.substr(at, end - at);
     at = end + 1;
-    while (!command.empty() && (command[0] == '\n')) command.erase(0, 1);
-    // Pen selection and initialisation carry no points.
+    while (!command.empty() && command[0] == '\n') command.erase(0, 1);
     bool up = command.compare(0, 2, "PU") == 0, down = command.compare(0, 2, "PD") == 0;
     if ((!up && !down) || command.size() <= 2) continue;
     std::string numbers = command.substr(2);
-    std::vector<std::string> values;
+    std::vector<double> values;
     size_t from = 0;
     while (from <= numbers.size()) {
       size_t comma = numbers.find(',', from);
       if (comma == std::string::npos) comma = numbers.size();
-      values.push_back(numbers.substr(from, comma - from));
+      values.push_back(Number(numbers.substr(from, comma - from)) / 40);
       from = comma + 1;
     }
     FUZZ_CHECK(values.size() % 2 == 0, "HPGL points come in pairs");
     if (up) strokes.emplace_back();
     FUZZ_CHECK(!strokes.empty(), "HPGL draws after a move");
     for (size_t k = 0; k + 1 < values.size(); k += 2) {
-      strokes.back().push_back(values[k] + "," + values[k + 1]);
+      strokes.back().push_back({values[k], values[k + 1]});
     }
   }
   return strokes;
 }
 
-// The strokes of G-code as written: G00 starts one, G01 draws on.
+// The strokes of G-code as written: G00 Xx Yy starts one, G01 draws on.
 Strokes StrokesOfGcode(const std::string& gcode) {
   Strokes strokes;
   size_t at = 0;
@@ -60,23 +71,36 @@ Strokes StrokesOfGcode(const std::string& gcode) {
     if (end == std::string::npos) end = gcode.size();
     std::string line = gcode.substr(at, end - at);
     at = end + 1;
-    bool start = line.compare(0, 4, "G00 ") == 0, draw = line.compare(0, 4, "G01 ") == 0;
+    bool start = line.compare(0, 5, "G00 X") == 0, draw = line.compare(0, 5, "G01 X") == 0;
     if (!start && !draw) continue;
-    size_t f = line.find(" F");
-    std::string point = line.substr(4, f == std::string::npos ? std::string::npos : f - 4);
+    size_t y = line.find(" Y");
+    FUZZ_CHECK(y != std::string::npos, "a G-code point has its Y");
+    size_t f = line.find(" F", y);
+    std::string x_text = line.substr(5, y - 5);
+    std::string y_text =
+        line.substr(y + 2, f == std::string::npos ? std::string::npos : f - (y + 2));
     if (start) strokes.emplace_back();
     FUZZ_CHECK(!strokes.empty(), "G-code draws after a move");
-    strokes.back().push_back(point);
+    strokes.back().push_back({Number(x_text), Number(y_text)});
   }
   return strokes;
 }
 
-std::string Fixed(double v) {
-  char text[64];
-  double rounded = std::round(v * 1000) / 1000;
-  if (rounded == 0) rounded = 0;
-  std::snprintf(text, sizeof text, "%.3f", rounded);
-  return text;
+// The strokes read back are the drawing's, point for point, each within
+// half the writer's unit.
+bool SameStrokes(const Strokes& read, const Strokes& drawn, double unit) {
+  if (read.size() != drawn.size()) return false;
+  double within = unit / 2 + 1e-9;
+  for (size_t s = 0; s < read.size(); ++s) {
+    if (read[s].size() != drawn[s].size()) return false;
+    for (size_t k = 0; k < read[s].size(); ++k) {
+      if (std::fabs(read[s][k].x - drawn[s][k].x) > within ||
+          std::fabs(read[s][k].y - drawn[s][k].y) > within) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -101,35 +125,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Drawing drawing;
   if (!LayoutDrawing(glyphs, options, drawing, error)) return 0;
   if (!options.have_text) {
-    size_t segments = 0, drawn = 0;
+    size_t segments = 0, drawn_segments = 0;
     for (const Glyph& glyph : glyphs) {
       if (glyph.code < kFirstSymbol) continue;
       segments +=
           DrawnSegments(glyph.records.data(), static_cast<int>(glyph.records.size())).size();
     }
-    for (const PlotStroke& stroke : drawing.strokes) drawn += stroke.size() - 1;
-    FUZZ_CHECK(drawn == segments, "the sheet draws every segment of the set");
+    for (const PlotStroke& stroke : drawing.strokes) drawn_segments += stroke.size() - 1;
+    FUZZ_CHECK(drawn_segments == segments, "the sheet draws every segment of the set");
   }
-  Strokes hpgl_expected, gcode_expected;
+  Strokes drawn, dotted;
   for (const PlotStroke& stroke : drawing.strokes) {
     FUZZ_CHECK(!stroke.empty(), "a stroke has points");
-    std::vector<std::string> hpgl, gcode;
-    for (const PlotPoint& point : stroke) {
-      hpgl.push_back(std::to_string(std::lround(point.x * 40)) + "," +
-                     std::to_string(std::lround(point.y * 40)));
-      gcode.push_back("X" + Fixed(point.x) + " Y" + Fixed(point.y));
-    }
+    std::vector<Point> points;
+    for (const PlotPoint& point : stroke) points.push_back({point.x, point.y});
+    drawn.push_back(points);
     // One point is a dot: HPGL puts the pen down where it is.
-    if (stroke.size() == 1) hpgl.push_back(hpgl[0]);
-    hpgl_expected.push_back(hpgl);
-    gcode_expected.push_back(gcode);
+    if (points.size() == 1) points.push_back(points[0]);
+    dotted.push_back(points);
   }
   std::string text;
   if (WriteHpgl(drawing, options, text, error)) {
-    FUZZ_CHECK(StrokesOfHpgl(text) == hpgl_expected, "the HPGL reads back to the drawing");
+    FUZZ_CHECK(SameStrokes(StrokesOfHpgl(text), dotted, 1.0 / 40),
+               "the HPGL reads back to the drawing");
   }
   if (WriteGcode(drawing, options, text, error)) {
-    FUZZ_CHECK(StrokesOfGcode(text) == gcode_expected, "the G-code reads back to the drawing");
+    FUZZ_CHECK(SameStrokes(StrokesOfGcode(text), drawn, 0.001),
+               "the G-code reads back to the drawing");
   }
   return 0;
 }
