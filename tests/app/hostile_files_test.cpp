@@ -9,6 +9,7 @@
 
 #include "tests/app/program_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
@@ -157,6 +158,8 @@ TEST_F(OwnFolder, IsFoundWithoutProc) {
   if (geteuid() != 0 || std::system("unshare --mount true 2>/dev/null") != 0) {
     GTEST_SKIP() << "hiding /proc needs root and unshare";
   }
+  if (GLY_UNDER_ASAN)
+    GTEST_SKIP() << "the sanitizer's runtime reads its options and checks leaks through /proc";
   CommandFiles();
   ExpectOwnCommandFileRead(Run(
       "", "", "vga", "unshare --mount sh -c 'mount -t tmpfs none /proc && exec \"$0\" \"$@\"' "));

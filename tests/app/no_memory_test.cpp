@@ -16,12 +16,19 @@
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "tests/support/harness.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/sym_bytes.h"
 
 namespace {
 
 // Allocations of at least this many bytes fail once armed; 0: none.
 size_t g_refuse_from = 0;
+
+}  // namespace
+
+// A sanitizer brings an operator new of its own, which this would hide.
+#if !GLY_UNDER_ASAN
+namespace {
 
 void* Allocate(size_t size) {
   if (g_refuse_from != 0 && size >= g_refuse_from) throw std::bad_alloc();
@@ -31,8 +38,6 @@ void* Allocate(size_t size) {
 
 }  // namespace
 
-// A sanitizer brings an operator new of its own, which this would hide.
-#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(size_t size) {
   return Allocate(size);
 }
@@ -51,9 +56,6 @@ void operator delete(void* block, size_t) noexcept {
 void operator delete[](void* block, size_t) noexcept {
   std::free(block);
 }
-#define GLY_REFUSES_NEW 1
-#else
-#define GLY_REFUSES_NEW 0
 #endif
 
 namespace {
@@ -76,7 +78,7 @@ namespace fs = std::filesystem;
 // A batch run that plans a symbol of 127 records, whose planner takes a
 // table far larger than anything before it, with such tables refused.
 TEST(NoMemory, TheProgramEndsWithItsFatalErrorAndWritesNothing) {
-  if (!GLY_REFUSES_NEW) GTEST_SKIP() << "the sanitizer's operator new is in place";
+  if (GLY_UNDER_ASAN) GTEST_SKIP() << "the sanitizer's operator new is in place";
   char templ[] = "/tmp/gly-no-memory-XXXXXX";
   ASSERT_NE(mkdtemp(templ), nullptr);
   fs::path dir = templ;
