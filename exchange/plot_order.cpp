@@ -41,6 +41,9 @@ constexpr int kNeighbours = 8;
 constexpr int kMaxChain = 3;
 // Looks at a run's moves allowed, per run, in each round.
 constexpr int kLooksPerRun = 40;
+// The longest stretch a move reverses, so that a move costs no more on a
+// larger drawing.
+constexpr int kLongestReversal = 25000;
 // Rounds of choosing where closed runs begin and improving again.
 constexpr int kRounds = 3;
 
@@ -473,20 +476,28 @@ class Planner {
     for (int e = 0; e < 2 * strokes + 2; ++e) {
       if (node_end_[e] >= 0) point_of_node_end_[node_end_[e]] = point_of_end_[e];
     }
+    std::vector<int> node_end_of_point(points_.size());
+    for (size_t j = 0; j < points_.size(); ++j) {
+      int f = node_end_[stroke_end_of_[j]];
+      node_end_of_point[j] = f >= 0 && one_point_[f / 2] ? f & ~1 : f;
+    }
     neighbours_.assign(2 * static_cast<size_t>(n_) * kNeighbours, -1);
     for (int e = 0; e < 2 * n_; ++e) {
       int* list = &neighbours_[static_cast<size_t>(e) * kNeighbours];
+      if (e % 2 && one_point_[e / 2]) {
+        std::copy(list - kNeighbours, list, list);
+        continue;
+      }
       int j = point_of_node_end_[e];
-      if (one_point_[e / 2] && e % 2) j = point_of_node_end_[e - 1];
       if (j < 0) continue;
+      const int* near = &point_lists_[static_cast<size_t>(j) * kNeighbours];
       int kept = 0;
-      for (int k = 0; k < kNeighbours; ++k) {
-        int i = point_lists_[static_cast<size_t>(j) * kNeighbours + k];
-        if (i < 0) break;
-        int f = node_end_[stroke_end_of_[i]];
+      for (int k = 0; k < kNeighbours && near[k] >= 0; ++k) {
+        int f = node_end_of_point[near[k]];
         if (f < 0 || f / 2 == e / 2) continue;
-        if (one_point_[f / 2]) f &= ~1;
-        if (std::find(list, list + kept, f) == list + kept) list[kept++] = f;
+        // Both ends of a node of one point may be near.
+        if (one_point_[f / 2] && std::find(list, list + kept, f) != list + kept) continue;
+        list[kept++] = f;
       }
     }
   }
@@ -595,6 +606,12 @@ class Planner {
     if (length % 2) orientation_[tour_[i]] ^= 1;
   }
 
+  // The nodes between a and b, the shorter way round the ring.
+  int Apart(int a, int b) const {
+    int apart = std::abs(pos_[a] - pos_[b]);
+    return std::min(apart, n_ - apart);
+  }
+
   // The ring's travel a→b and c→d (d after c the way b is after a) made
   // a→c and b→d.
   void TwoOptMove(int a, int b, int c) {
@@ -643,7 +660,7 @@ class Planner {
         double delta = leaving
                            ? added + Distance(InPoint(b), InPoint(d)) - removed - Travel(c, d)
                            : added + Distance(OutPoint(b), OutPoint(d)) - removed - Travel(d, c);
-        if (!(delta < -epsilon_)) continue;
+        if (!(delta < -epsilon_) || Apart(b, c) > kLongestReversal) continue;
         if (leaving) {
           TwoOptMove(a, b, c);
         } else {
@@ -699,7 +716,7 @@ class Planner {
               Point first = ends_[turned ? y : x], last = ends_[turned ? x : y];
               double inserted =
                   Distance(OutPoint(u), first) + Distance(last, InPoint(v)) - Travel(u, v);
-              if (!(inserted - removed < -epsilon_)) continue;
+              if (!(inserted - removed < -epsilon_) || Apart(q, u) > kLongestReversal) continue;
               // p s1..s2 q .. u v  ->  p u .. q s2..s1 v  ->  p q .. u s2..s1 v (with
               // u = q the second move turns q back round)
               TwoOptMove(p, s1, u);
