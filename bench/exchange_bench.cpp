@@ -1,7 +1,8 @@
 // Symbols in and out on a whole real font (Debian's futural.jhf, and
 // Inkscape's Hershey Sans for the SVG font reader): the work of each run
 // in-process, and the runs as whole processes next to the program started
-// and ended with no work.
+// and ended with no work and `true`. Also the order of a whole drawing's
+// strokes for the pen, on a page of prose and on 4 and 16 of them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,10 +14,12 @@
 
 #include "bench/spawn_program.h"
 #include "exchange/exchange.h"
+#include "exchange/plot_order.h"
 #include "glyph/symbol_text.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/greedy_order.h"
 #include "ui/ui.h"
 
 namespace {
@@ -159,6 +162,64 @@ void BM_Stats(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Stats)->Unit(benchmark::kMillisecond);
+
+// The prose of the tests (tests/data/prose.txt) set in futural at 10 mm,
+// `copies` times, each copy a band below the last.
+std::vector<PlotStroke> ProseStrokes(int copies) {
+  PlotOptions options;
+  options.have_text = true;
+  options.text = ReadAll(GLY_SOURCE_DIR "/tests/data/prose.txt");
+  options.height_mm = 10;
+  Drawing drawing;
+  std::string error;
+  if (options.text.empty() || !LayoutDrawing(Futural(), options, drawing, error)) return {};
+  std::vector<PlotStroke> strokes;
+  for (int copy = 0; copy < copies; ++copy) {
+    for (PlotStroke stroke : drawing.strokes) {
+      for (PlotPoint& point : stroke) point.y -= copy * (drawing.height_mm + options.height_mm);
+      strokes.push_back(std::move(stroke));
+    }
+  }
+  return strokes;
+}
+
+// The plan of the prose's strokes from (0, 0) and back. Counters: the
+// pen-up metres of the stored order, of the tests' greedy order and that
+// improved by reversals (tests/exchange/greedy_order.h; quadratic, so left
+// out for 16 pages), and of the plan.
+void BM_PlanStrokeOrder(benchmark::State& state) {
+  int copies = static_cast<int>(state.range(0));
+  std::vector<PlotStroke> strokes = ProseStrokes(copies);
+  if (strokes.empty()) {
+    state.SkipWithError("no prose in futural");
+    return;
+  }
+  const PlotPoint origin{0, 0};
+  std::vector<PlotStroke> plan;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plan = strokes;
+    state.ResumeTiming();
+    PlanStrokeOrder(plan, origin, origin);
+  }
+  state.counters["strokes"] = static_cast<double>(strokes.size());
+  state.counters["stored_m"] = PenUpTravel(strokes, origin, origin) / 1000;
+  if (copies <= 4) {
+    std::vector<PlotStroke> greedy = greedy::NearestEndOrder(strokes, origin);
+    state.counters["greedy_m"] = PenUpTravel(greedy, origin, origin) / 1000;
+    greedy::ReverseStretches(greedy, origin, origin, 60);
+    state.counters["greedy_2opt_m"] = PenUpTravel(greedy, origin, origin) / 1000;
+  }
+  state.counters["plan_m"] = PenUpTravel(plan, origin, origin) / 1000;
+}
+BENCHMARK(BM_PlanStrokeOrder)
+    ->ArgName("pages")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_True)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int Spawn(const std::vector<std::string>& args) {
   Setup();
