@@ -37,6 +37,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMaxOrderedMm = 1e9;
 // The ends listed near each end, which joins and moves are tried with.
 constexpr int kNeighbours = 8;
+// The most points looked at for one point's list or its nearest, so that
+// a crowd of points in a few cells costs no more than so many each.
+constexpr int kMostLooked = 128;
 // The longest chain of runs an Or-opt move carries.
 constexpr int kMaxChain = 3;
 // Looks at a run's moves allowed, per run, in each round.
@@ -72,18 +75,30 @@ bool Usable(Point p) {
 // --- the grid of points -------------------------------------------------------------
 
 // Points in square cells over their box, about two to a cell, for the
-// nearest of them to a point; points may be taken out.
+// nearest of them to a point; points may be taken out. A point outside the
+// cells goes in the one nearest it, where it lies further off than the
+// cell says: the rings of cells still find it in time.
 class Grid {
  public:
   Grid() = default;
   explicit Grid(const std::vector<Point>& points) {
     int count = static_cast<int>(points.size());
+    // The cells cover the points but the furthest hundredth each way, which
+    // go in the cells at the sides: a few points far out do not make the
+    // cells so large that the rest crowd into a few.
     double x1 = 0, y1 = 0;
-    for (int i = 0; i < count; ++i) {
-      x0_ = i ? std::min(x0_, points[i].x) : points[i].x;
-      y0_ = i ? std::min(y0_, points[i].y) : points[i].y;
-      x1 = i ? std::max(x1, points[i].x) : points[i].x;
-      y1 = i ? std::max(y1, points[i].y) : points[i].y;
+    if (count > 0) {
+      std::vector<double> xs(count), ys(count);
+      for (int i = 0; i < count; ++i) xs[i] = points[i].x, ys[i] = points[i].y;
+      int low = count / 100, high = count - 1 - count / 100;
+      std::nth_element(xs.begin(), xs.begin() + low, xs.end());
+      x0_ = xs[low];
+      std::nth_element(xs.begin(), xs.begin() + high, xs.end());
+      x1 = xs[high];
+      std::nth_element(ys.begin(), ys.begin() + low, ys.end());
+      y0_ = ys[low];
+      std::nth_element(ys.begin(), ys.begin() + high, ys.end());
+      y1 = ys[high];
     }
     double w = x1 - x0_, h = y1 - y0_;
     double cells = std::max(1.0, count / 2.0);
@@ -131,15 +146,16 @@ class Grid {
   }
 
   // The nearest point left to `p`, the lower index of equals; -1 for none.
+  // In a crowd, the nearest of the first kMostLooked points found.
   int Nearest(Point p) const {
-    int best = -1;
+    int best = -1, looked = 0;
     double best_squared = kInf;
     Visit(p, [&](int i, double squared) {
       if (squared < best_squared || (squared == best_squared && i < best)) {
         best = i;
         best_squared = squared;
       }
-      return best_squared;
+      return ++looked < kMostLooked ? best_squared : -1;
     });
     return best;
   }
@@ -149,11 +165,13 @@ class Grid {
   // last). Near: the nearest in the 3 x 3 cells around its own, and only
   // where those hold too few, the nearest ring by ring. For a grid nothing
   // was taken out of, where a row of cells holds its points one after the
-  // other.
-  void Neighbours(const std::vector<int>& group, std::vector<int>& lists) const {
+  // other. cut[i] tells a list cut from the first kMostLooked points only.
+  void Neighbours(const std::vector<int>& group, std::vector<int>& lists,
+                  std::vector<char>& cut) const {
     constexpr int k = kNeighbours;
     int count = static_cast<int>(group.size());
     lists.assign(static_cast<size_t>(count) * k, -1);
+    cut.assign(count, 0);
     for (int s = 0; s < count; ++s) {
       int i = items_[s];
       Point p = at_[s];
@@ -165,8 +183,16 @@ class Grid {
       int kept = 0, furthest = 0;
       double far = kInf;  // squared_of[furthest] once there are k
       int xl = std::max(cx - 1, 0), xh = std::min(cx + 1, cols_ - 1);
+      int looked = 0;
       for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, rows_ - 1); ++y) {
-        for (int t = first_[cols_ * y + xl], e = first_[cols_ * y + xh + 1]; t < e; ++t) {
+        int t = first_[cols_ * y + xl], e = first_[cols_ * y + xh + 1];
+        // Where points crowd a few cells, enough of them.
+        if (e - t > kMostLooked - looked) {
+          e = t + kMostLooked - looked;
+          cut[i] = 1;
+        }
+        looked += e - t;
+        for (; t < e; ++t) {
           int j = items_[t];
           double squared = Squared(p, at_[t]);
           if (squared >= far || group[j] == own) continue;
@@ -323,7 +349,7 @@ class Planner {
       }
     }
     grid_ = Grid(points);
-    grid_.Neighbours(group, point_lists_);
+    grid_.Neighbours(group, point_lists_, cut_);
     points_ = std::move(points);
   }
 
@@ -353,8 +379,8 @@ class Planner {
   // --- joining
 
   // Each end in turn takes the nearest free end of another run: the first
-  // in its list, or where the whole list meets it (many ends at one
-  // point), the nearest in the grid. Ends joined leave the grid, which
+  // in its list, or where the whole list meets it or the list was cut
+  // short (many ends at one point), the nearest in the grid. Ends joined leave the grid, which
   // then holds the ends of runs alone.
   void Join() {
     int n = static_cast<int>(strokes_.size());
@@ -381,7 +407,7 @@ class Planner {
         }
         if (joins(stroke_end_of_[list[k]], root)) best = stroke_end_of_[list[k]];
       }
-      if (best < 0 && (crowded || fine)) {
+      if (best < 0 && (crowded || fine || cut_[j])) {
         double best_squared = kInf;
         grid_.Visit(points_[j], [&](int i, double squared) {
           int f = stroke_end_of_[i];
@@ -779,6 +805,7 @@ class Planner {
   Grid grid_;
   std::vector<Point> points_;
   std::vector<int> stroke_end_of_, point_of_end_, point_lists_;
+  std::vector<char> cut_;  // a list cut short in a crowd
   std::vector<PlotStroke> runs_;
   std::vector<int> node_end_;  // the node end a stroke end became; -1 inside a run
   std::vector<int> point_of_node_end_;

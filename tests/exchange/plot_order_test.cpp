@@ -97,6 +97,17 @@ std::ostream& operator<<(std::ostream& out, const JoinCase& c) {
   return out << c.name;
 }
 
+// Strokes out from (0, 0) in every direction: more ends at one point than
+// any list of the ends near an end holds.
+std::vector<PlotStroke> Star(int strokes) {
+  std::vector<PlotStroke> star;
+  for (int s = 0; s < strokes; ++s) {
+    double angle = 2 * M_PI * s / strokes;
+    star.push_back({{0, 0}, {10 * std::cos(angle), 10 * std::sin(angle)}});
+  }
+  return star;
+}
+
 const JoinCase kJoinCases[] = {
     {"end to start", {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}}, {3}, 0, 0},
     {"end to end", {{{0, 0}, {10, 0}}, {{10, 10}, {10, 0}}}, {3}, 0, 0},
@@ -116,6 +127,14 @@ const JoinCase kJoinCases[] = {
     {"a stroke that closes", {{{0, 0}, {4, 0}, {0, 3}, {0, 0}}}, {4}, 1, 0},
     {"a dot at a stroke's end", {{{5, 5}}, {{5, 5}, {6, 6}}}, {1, 2}, 0, 0},
     {"two dots at one point", {{{5, 5}}, {{5, 5}}}, {1, 1}, 0, 0},
+    // Two by two, through the middle, and one left over.
+    {"a star of 41 strokes", Star(41),
+     [] {
+       std::vector<size_t> sizes(20, 3);
+       sizes.insert(sizes.begin(), 2);
+       return sizes;
+     }(),
+     0, 0},
 };
 
 class Joining : public ::testing::TestWithParam<JoinCase> {};
