@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -361,6 +360,7 @@ class Planner {
       Start(start, end);
       NearestFirst();
       queued_.assign(n_, 0);
+      queue_.resize(n_);
       for (int k = 0; k < n_; ++k) Look(tour_[k]);
       for (int round = 0; round < kRounds; ++round) {
         Improve();
@@ -648,10 +648,11 @@ class Planner {
     }
   }
 
+  // Queues node i to be looked at, once: the ring of n_ places holds them.
   void Look(int i) {
     if (queued_[i]) return;
     queued_[i] = 1;
-    queue_.push_back(i);
+    queue_[(first_queued_ + queued_count_++) % n_] = i;
   }
 
   // `a` turned round where it is.
@@ -762,9 +763,10 @@ class Planner {
   // allowed are spent.
   void Improve() {
     int64_t looks = static_cast<int64_t>(kLooksPerRun) * n_;
-    while (!queue_.empty() && looks-- > 0) {
-      int a = queue_.front();
-      queue_.pop_front();
+    while (queued_count_ > 0 && looks-- > 0) {
+      int a = queue_[first_queued_];
+      first_queued_ = (first_queued_ + 1) % n_;
+      --queued_count_;
       queued_[a] = 0;
       if (TryTurn(a) || TryTwoOpt(a) || TryOrOpt(a)) Look(a);
     }
@@ -820,7 +822,8 @@ class Planner {
   std::vector<char> orientation_;  // 1: drawn from its last end
   std::vector<int> neighbours_;    // kNeighbours node ends for each, -1 past the last
   std::vector<char> queued_;
-  std::deque<int> queue_;
+  std::vector<int> queue_;
+  int first_queued_ = 0, queued_count_ = 0;
 };
 
 }  // namespace
