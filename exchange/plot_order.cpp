@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -43,8 +44,8 @@ constexpr int kMostLooked = 128;
 constexpr int kMaxChain = 3;
 // Looks at a run's moves allowed, per run, in each round.
 constexpr int kLooksPerRun = 40;
-// The longest stretch a move reverses, so that a move costs no more on a
-// larger drawing.
+// The longest stretch a move reverses: one move's cost stays bounded
+// however large the drawing.
 constexpr int kLongestReversal = 25000;
 // Rounds of choosing where closed runs begin and improving again.
 constexpr int kRounds = 3;
@@ -72,6 +73,46 @@ bool Usable(Point p) {
 }
 
 // --- the grid of points -------------------------------------------------------------
+
+// The kNeighbours nearest of the points offered, kept in no order: once
+// there are that many, the furthest gives way to a nearer one.
+struct Few {
+  static constexpr int k = kNeighbours;
+  double squared_of[k];
+  int list[k];
+  int kept = 0, furthest = 0;
+  double far = kInf;  // squared_of[furthest] once there are k
+
+  // Point j at `squared`, below `far`.
+  void Offer(int j, double squared) {
+    if (kept < k) {
+      squared_of[kept] = squared;
+      list[kept++] = j;
+      if (kept < k) return;
+    } else {
+      squared_of[furthest] = squared;
+      list[furthest] = j;
+    }
+    far = squared_of[0];
+    furthest = 0;
+    for (int n = 1; n < k; ++n) {
+      if (squared_of[n] > far) far = squared_of[n], furthest = n;
+    }
+  }
+
+  // Nearest first into out[0..k), -1 past the last: each put at its rank,
+  // with no branches to guess wrong; the places not filled rank last.
+  void Sorted(int* out) {
+    for (int n = kept; n < k; ++n) squared_of[n] = kInf, list[n] = -1;
+    for (int n = 0; n < k; ++n) {
+      int rank = 0;
+      for (int m = 0; m < k; ++m) {
+        rank += (squared_of[m] < squared_of[n]) | ((squared_of[m] == squared_of[n]) & (m < n));
+      }
+      out[rank] = list[n];
+    }
+  }
+};
 
 // Points in square cells over their box, about two to a cell, for the
 // nearest of them to a point; points may be taken out. A point outside the
@@ -167,20 +208,15 @@ class Grid {
   // other. cut[i] tells a list cut from the first kMostLooked points only.
   void Neighbours(const std::vector<int>& group, std::vector<int>& lists,
                   std::vector<char>& cut) const {
-    constexpr int k = kNeighbours;
     int count = static_cast<int>(group.size());
-    lists.assign(static_cast<size_t>(count) * k, -1);
+    lists.assign(static_cast<size_t>(count) * kNeighbours, -1);
     cut.assign(count, 0);
     for (int s = 0; s < count; ++s) {
       int i = items_[s];
       Point p = at_[s];
       int own = group[i];
       int cx = cell_of_[i] % cols_, cy = cell_of_[i] / cols_;
-      // The k nearest in no order, the furthest of them replaced.
-      double squared_of[k];
-      int list[k];
-      int kept = 0, furthest = 0;
-      double far = kInf;  // squared_of[furthest] once there are k
+      Few few;
       int xl = std::max(cx - 1, 0), xh = std::min(cx + 1, cols_ - 1);
       int looked = 0;
       for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, rows_ - 1); ++y) {
@@ -192,61 +228,19 @@ class Grid {
         }
         looked += e - t;
         for (; t < e; ++t) {
-          int j = items_[t];
           double squared = Squared(p, at_[t]);
-          if (squared >= far || group[j] == own) continue;
-          if (kept < k) {
-            squared_of[kept] = squared;
-            list[kept++] = j;
-            if (kept < k) continue;
-          } else {
-            squared_of[furthest] = squared;
-            list[furthest] = j;
-          }
-          far = squared_of[0];
-          furthest = 0;
-          for (int n = 1; n < k; ++n) {
-            if (squared_of[n] > far) far = squared_of[n], furthest = n;
-          }
+          if (squared < few.far && group[items_[t]] != own) few.Offer(items_[t], squared);
         }
       }
-      if (kept < k && Inside(p, cx - 1, cx + 1, cy - 1, cy + 1) < kInf) {
-        kept = NearestOf(p, own, group, squared_of, list);
+      if (few.kept < kNeighbours && Inside(p, cx - 1, cx + 1, cy - 1, cy + 1) < kInf) {
+        few = Few();
+        Visit(p, [&](int j, double squared) {
+          if (squared < few.far && group[j] != own) few.Offer(j, squared);
+          return few.far;
+        });
       }
-      // Nearest first, each put at its rank: no branches to guess wrong.
-      // Places not filled rank last.
-      for (int n = kept; n < k; ++n) squared_of[n] = kInf, list[n] = -1;
-      int* sorted = &lists[static_cast<size_t>(i) * k];
-      for (int n = 0; n < k; ++n) {
-        int rank = 0;
-        for (int m = 0; m < k; ++m) {
-          rank += (squared_of[m] < squared_of[n]) | ((squared_of[m] == squared_of[n]) & (m < n));
-        }
-        sorted[rank] = list[n];
-      }
+      few.Sorted(&lists[static_cast<size_t>(i) * kNeighbours]);
     }
-  }
-
-  // The kNeighbours nearest points to p of other groups than `own`, ring
-  // by ring, in no order, into squared_of and list; returns how many.
-  int NearestOf(Point p, int own, const std::vector<int>& group, double* squared_of,
-                int* list) const {
-    constexpr int k = kNeighbours;
-    int kept = 0, furthest = 0;
-    Visit(p, [&](int j, double squared) {
-      if (group[j] != own && (kept < k || squared < squared_of[furthest])) {
-        int at = kept < k ? kept++ : furthest;
-        squared_of[at] = squared;
-        list[at] = j;
-        if (kept == k) {
-          furthest = 0;
-          for (int n = 1; n < k; ++n)
-            furthest = squared_of[n] > squared_of[furthest] ? n : furthest;
-        }
-      }
-      return kept < k ? kInf : squared_of[furthest];
-    });
-    return kept;
   }
 
   // Visits the points left ring by ring of cells around p's cell:
