@@ -12,6 +12,7 @@
 namespace {
 
 enum Argument { NO_VALUE, VALUE, OPTIONAL_VALUE };
+enum PageUse { EITHER_WAY, WITH_PAGE, WITHOUT_PAGE };
 
 // Takes the option's value (null: an optional value not given, or an
 // option that takes none); 1 when understood, else 0 with `error` set.
@@ -25,8 +26,9 @@ struct OptionRow {
   const char* formats;  // of --export: the formats it is for, blank-separated; null: all
   const char* misuse;   // given where its run does not take it
   Taker take;
-  const char* shown;  // the option as --help shows it; null: no line of its own
-  const char* help;   // --help's text for it, lines ended by '\n'; a heading's title
+  const char* shown;          // the option as --help shows it; null: no line of its own
+  const char* help;           // --help's text for it, lines ended by '\n'; a heading's title
+  PageUse page = EITHER_WAY;  // of a drawing: with --page only, without it only, or either
 };
 
 // A decimal number within [low, high], written in full: no "nan", "inf" or
@@ -144,9 +146,196 @@ int TakeExport(CommandLine& line, const char* value, std::string& error) {
   return Refuse(error, "--export takes " + ListWithOr(names) + ", not '" + value + "'");
 }
 
-int TakeText(CommandLine& line, const char* value, std::string&) {
+int TakeText(CommandLine& line, const char* value, std::string& error) {
+  std::u32string decoded;
+  size_t bad = 0;
+  if (!DecodeUtf8(value, decoded, bad)) {
+    return Refuse(error, "--text is not UTF-8: the byte at offset " + std::to_string(bad) +
+                             " (counted from 0) is not");
+  }
   line.run.plot.have_text = true;
   line.run.plot.text = value;
+  return 1;
+}
+
+int TakeTextFile(CommandLine& line, const char* value, std::string& error) {
+  if (value[0] == '\0') return Refuse(error, "--text-file needs a file name");
+  line.run.text_file = value;
+  return 1;
+}
+
+int TakeMissing(CommandLine& line, const char* value, std::string& error) {
+  PlotOptions& plot = line.run.plot;
+  std::u32string decoded;
+  size_t bad = 0;
+  if (std::strcmp(value, "skip") == 0) {
+    plot.missing = MISSING_SKIP;
+  } else if (std::strcmp(value, "error") == 0) {
+    plot.missing = MISSING_ERROR;
+  } else if (DecodeUtf8(value, decoded, bad) && decoded.size() == 1) {
+    plot.missing = MISSING_CHAR;
+    plot.missing_char = decoded[0];
+  } else {
+    return Refuse(error,
+                  std::string("--missing takes skip, error or one character, not '") + value + "'");
+  }
+  return 1;
+}
+
+// The page as named, portrait; --landscape turns it in the run.
+int TakePage(CommandLine& line, const char* value, std::string& error) {
+  PlotOptions& plot = line.run.plot;
+  std::string text = value;
+  size_t x = text.find_first_of("xX");
+  if (!PageSizeNamed(text, plot.page_width_mm, plot.page_height_mm) &&
+      !(x != std::string::npos &&
+        ParseNumber(text.substr(0, x).c_str(), 1, 100000, plot.page_width_mm) &&
+        ParseNumber(text.substr(x + 1).c_str(), 1, 100000, plot.page_height_mm))) {
+    return Refuse(error,
+                  std::string("--page takes A3, A4, A5, A6, Letter, Legal, Tabloid or WxH in mm "
+                              "(each from 1 to 100000), not '") +
+                      value + "'");
+  }
+  return 1;
+}
+
+int TakeLandscape(CommandLine& line, const char*, std::string&) {
+  line.run.landscape = true;
+  return 1;
+}
+
+int TakeMargin(CommandLine& line, const char* value, std::string& error) {
+  if (!ParseNumber(value, 0, 100000, line.run.plot.margin_mm)) {
+    return Refuse(error, std::string("--margin takes millimetres from 0, not '") + value + "'");
+  }
+  return 1;
+}
+
+int TakeAlign(CommandLine& line, const char* value, std::string& error) {
+  static const char* const kWords[] = {"left", "center", "right"};
+  for (int k = 0; k < 3; ++k) {
+    if (std::strcmp(value, kWords[k]) == 0) {
+      line.run.plot.align = static_cast<PlotAlign>(k);
+      return 1;
+    }
+  }
+  return Refuse(error, std::string("--align takes left, center or right, not '") + value + "'");
+}
+
+int TakeVAlign(CommandLine& line, const char* value, std::string& error) {
+  static const char* const kWords[] = {"top", "middle", "bottom"};
+  for (int k = 0; k < 3; ++k) {
+    if (std::strcmp(value, kWords[k]) == 0) {
+      line.run.plot.valign = static_cast<PlotVAlign>(k);
+      return 1;
+    }
+  }
+  return Refuse(error, std::string("--valign takes top, middle or bottom, not '") + value + "'");
+}
+
+int TakeWrap(CommandLine& line, const char*, std::string&) {
+  line.run.plot.wrap = true;
+  return 1;
+}
+
+int TakeFit(CommandLine& line, const char*, std::string&) {
+  line.run.plot.fit = true;
+  return 1;
+}
+
+int TakeLineSpacing(CommandLine& line, const char* value, std::string& error) {
+  if (!ParseNumber(value, 0, 100, line.run.plot.line_spacing)) {
+    return Refuse(error,
+                  std::string("--line-spacing takes a factor from 0 to 100, not '") + value + "'");
+  }
+  return 1;
+}
+
+// "X,Y" in mm, each within a million.
+int ParsePoint(const char* value, double& x, double& y) {
+  std::string text = value;
+  size_t comma = text.find(',');
+  return comma != std::string::npos && ParseNumber(text.substr(0, comma).c_str(), -1e6, 1e6, x) &&
+         ParseNumber(text.substr(comma + 1).c_str(), -1e6, 1e6, y);
+}
+
+int TakeOffset(CommandLine& line, const char* value, std::string& error) {
+  if (!ParsePoint(value, line.run.plot.offset_x_mm, line.run.plot.offset_y_mm)) {
+    return Refuse(error, std::string("--offset takes X,Y in millimetres, not '") + value + "'");
+  }
+  return 1;
+}
+
+int TakePark(CommandLine& line, const char* value, std::string& error) {
+  if (!ParsePoint(value, line.run.plot.park_x_mm, line.run.plot.park_y_mm)) {
+    return Refuse(error, std::string("--park takes X,Y in millimetres, not '") + value + "'");
+  }
+  return 1;
+}
+
+int TakePenWidth(CommandLine& line, const char* value, std::string& error) {
+  if (!ParseNumber(value, 0.001, 100, line.run.plot.pen_width_mm)) {
+    return Refuse(error, std::string("--pen-width takes millimetres above 0, not '") + value + "'");
+  }
+  return 1;
+}
+
+int TakeOrder(CommandLine& line, const char* value, std::string& error) {
+  if (std::strcmp(value, "plan") == 0) {
+    line.run.plot.order = ORDER_PLAN;
+  } else if (std::strcmp(value, "stored") == 0) {
+    line.run.plot.order = ORDER_STORED;
+  } else {
+    return Refuse(error, std::string("--order takes plan or stored, not '") + value + "'");
+  }
+  return 1;
+}
+
+int TakeReport(CommandLine& line, const char* value, std::string& error) {
+  if (std::strcmp(value, "json") != 0 && std::strcmp(value, "text") != 0) {
+    return Refuse(error, std::string("--report takes text or json, not '") + value + "'");
+  }
+  line.run.report_json = std::strcmp(value, "json") == 0;
+  return 1;
+}
+
+// TEXT, or @FILE read by the run.
+int TakeGcodeText(const char* option, const char* value, std::string& kept, std::string& error) {
+  if (value[0] != '@') {
+    std::vector<std::string> lines;
+    std::string why;
+    if (!GcodeLines(value, lines, why)) {
+      return Refuse(error, std::string("--") + option +
+                               " takes lines of printable G-code (\\n "
+                               "between them) or @FILE");
+    }
+  }
+  kept = value;
+  return 1;
+}
+
+int TakeGcodeStart(CommandLine& line, const char* value, std::string& error) {
+  return TakeGcodeText("gcode-start", value, line.run.gcode_start, error);
+}
+
+int TakeGcodeEnd(CommandLine& line, const char* value, std::string& error) {
+  return TakeGcodeText("gcode-end", value, line.run.gcode_end, error);
+}
+
+int TakeTravelFeed(CommandLine& line, const char* value, std::string& error) {
+  if (!ParseNumber(value, 0.001, 1e6, line.run.plot.travel_feed_mm_per_min)) {
+    return Refuse(error, std::string("--travel-feed takes millimetres a minute above 0, not '") +
+                             value + "'");
+  }
+  line.run.plot.travel_feed_given = true;
+  return 1;
+}
+
+int TakeAccel(CommandLine& line, const char* value, std::string& error) {
+  if (!ParseNumber(value, 0.001, 1e7, line.run.plot.accel_mm_s2)) {
+    return Refuse(error, std::string("--accel takes millimetres a second squared above 0, not '") +
+                             value + "'");
+  }
   return 1;
 }
 
@@ -232,8 +421,13 @@ int TakeVersion(CommandLine& line, const char*, std::string&) {
 }
 
 constexpr const char* kDrawings = "svg hpgl gcode";
-constexpr const char* kPenOptionsMisuse =
-    "--pen-up, --pen-down, --feed and --dwell are for --export=gcode";
+constexpr const char* kPenOptionsMisuse = "--pen-up and --pen-down are for --export=gcode";
+constexpr const char* kGcodeTextMisuse = "--gcode-start and --gcode-end are for --export=gcode";
+constexpr const char* kMachineOptionsMisuse =
+    "--feed, --travel-feed, --accel and --dwell are for --export=svg, hpgl or gcode";
+constexpr const char* kPageOnlyMisuse =
+    "--landscape, --align, --valign, --wrap and --fit are for --export=svg, hpgl or gcode with "
+    "--page";
 
 const OptionRow kOptions[] = {
     {nullptr, NO_VALUE, 0, false, nullptr, nullptr, nullptr, nullptr,
@@ -277,20 +471,82 @@ const OptionRow kOptions[] = {
      "standard output\n"},
     {"text", VALUE, RUN_EXPORT, false, kDrawings, "--text is for --export=svg, hpgl or gcode",
      TakeText, "--text=STRING",
-     "what a drawing shows (a line end in it begins\n"
-     "a new line); without it a sheet of all symbols\n"},
+     "what a drawing shows, in UTF-8 (a line end in it\n"
+     "begins a new line, a tab goes on to the next 8\n"
+     "spaces); without it a sheet of all symbols\n"},
+    {"text-file", VALUE, RUN_EXPORT, false, kDrawings,
+     "--text-file is for --export=svg, hpgl or gcode", TakeTextFile, "--text-file=FILE",
+     "the text from a file (at most 1 MiB)\n"},
+    {"missing", VALUE, RUN_EXPORT, false, kDrawings, "--missing is for --export=svg, hpgl or gcode",
+     TakeMissing, "--missing=skip|error|CHAR",
+     "a character the set has no symbol for: left out\n"
+     "(skip), an error, or drawn as CHAR\n"},
     {"height", VALUE, RUN_EXPORT, false, kDrawings, "--height is for --export=svg, hpgl or gcode",
      TakeHeight, "--height=MM", "the height of a drawing's 0..21 band (10)\n"},
+    {"line-spacing", VALUE, RUN_EXPORT, false, kDrawings,
+     "--line-spacing is for --export=svg, hpgl or gcode", TakeLineSpacing, "--line-spacing=FACTOR",
+     "baseline to baseline in bands (1.5)\n"},
+    {"page", VALUE, RUN_EXPORT, false, kDrawings, "--page is for --export=svg, hpgl or gcode",
+     TakePage, "--page=SIZE",
+     "A3, A4, A5, A6, Letter, Legal, Tabloid or WxH\n"
+     "(mm): the text within the margins of the page,\n"
+     "placed by its ink; too large is an error\n"},
+    {"landscape", NO_VALUE, RUN_EXPORT, false, kDrawings, kPageOnlyMisuse, TakeLandscape,
+     "--landscape", "the page turned\n", WITH_PAGE},
+    {"margin", VALUE, RUN_EXPORT, false, kDrawings, "--margin is for --export=svg, hpgl or gcode",
+     TakeMargin, "--margin=MM",
+     "the page's margin (10), or without a page the\n"
+     "room around the drawing's SVG (2)\n"},
+    {"align", VALUE, RUN_EXPORT, false, kDrawings, kPageOnlyMisuse, TakeAlign,
+     "--align=left|center|right", "each line on the page (left)\n", WITH_PAGE},
+    {"valign", VALUE, RUN_EXPORT, false, kDrawings, kPageOnlyMisuse, TakeVAlign,
+     "--valign=top|middle|bottom", "the block on the page (top)\n", WITH_PAGE},
+    {"wrap", NO_VALUE, RUN_EXPORT, false, kDrawings, kPageOnlyMisuse, TakeWrap, "--wrap",
+     "lines broken at spaces to fit the page\n", WITH_PAGE},
+    {"fit", NO_VALUE, RUN_EXPORT, false, kDrawings, kPageOnlyMisuse, TakeFit, "--fit",
+     "a drawing too large scaled down to fit the page\n", WITH_PAGE},
+    {"offset", VALUE, RUN_EXPORT, false, "hpgl gcode",
+     "--offset is for --export=hpgl or gcode without --page", TakeOffset, "--offset=X,Y",
+     "hpgl, gcode without a page: where the first\n"
+     "line's baseline starts (0,0; mm)\n",
+     WITHOUT_PAGE},
+    {"order", VALUE, RUN_EXPORT, false, kDrawings, "--order is for --export=svg, hpgl or gcode",
+     TakeOrder, "--order=plan|stored",
+     "the strokes joined and ordered over the whole\n"
+     "drawing for the least travel (plan), or as the\n"
+     "symbols store them\n"},
+    {"report", VALUE, RUN_EXPORT, false, kDrawings, "--report is for --export=svg, hpgl or gcode",
+     TakeReport, "--report=text|json",
+     "the drawing's figures on standard error: a line\n"
+     "(text) or a JSON object\n"},
+    {"pen-width", VALUE, RUN_EXPORT, false, "svg", "--pen-width is for --export=svg", TakePenWidth,
+     "--pen-width=MM", "svg: the stroke width (0.3)\n"},
     {"travel-layer", NO_VALUE, RUN_EXPORT, false, "svg", "--travel-layer is for --export=svg",
      TakeTravelLayer, "--travel-layer", "svg: the pen-up moves on a layer of their own\n"},
+    {"feed", VALUE, RUN_EXPORT, false, kDrawings, kMachineOptionsMisuse, TakeFeed,
+     "--feed=MM_PER_MIN", "the drawing speed (1000)\n"},
+    {"travel-feed", VALUE, RUN_EXPORT, false, kDrawings, kMachineOptionsMisuse, TakeTravelFeed,
+     "--travel-feed=MM_PER_MIN",
+     "the pen-up speed (3000); gcode: travel by G01 at\n"
+     "it, else by G00\n"},
+    {"accel", VALUE, RUN_EXPORT, false, kDrawings, kMachineOptionsMisuse, TakeAccel,
+     "--accel=MM_PER_S2", "the acceleration (1000)\n"},
+    {"dwell", VALUE, RUN_EXPORT, false, kDrawings, kMachineOptionsMisuse, TakeDwell,
+     "--dwell=SECONDS",
+     "the wait after each pen change (0.15); speeds,\n"
+     "acceleration and dwell make the time estimate\n"},
     {"pen-up", VALUE, RUN_EXPORT, false, "gcode", kPenOptionsMisuse, TakePenUp,
      "--pen-up=CMD --pen-down=CMD", "gcode: the pen commands (M5, M3 S90)\n"},
     {"pen-down", VALUE, RUN_EXPORT, false, "gcode", kPenOptionsMisuse, TakePenDown, nullptr,
      nullptr},
-    {"feed", VALUE, RUN_EXPORT, false, "gcode", kPenOptionsMisuse, TakeFeed, "--feed=MM_PER_MIN",
-     "gcode: the drawing feed rate (1000)\n"},
-    {"dwell", VALUE, RUN_EXPORT, false, "gcode", kPenOptionsMisuse, TakeDwell, "--dwell=SECONDS",
-     "gcode: the wait after each pen change (0.15)\n"},
+    {"gcode-start", VALUE, RUN_EXPORT, false, "gcode", kGcodeTextMisuse, TakeGcodeStart,
+     "--gcode-start=TEXT --gcode-end=TEXT",
+     "gcode: lines after the set-up and before the\n"
+     "end (\\n between lines; @FILE: from a file)\n"},
+    {"gcode-end", VALUE, RUN_EXPORT, false, "gcode", kGcodeTextMisuse, TakeGcodeEnd, nullptr,
+     nullptr},
+    {"park", VALUE, RUN_EXPORT, false, "hpgl gcode", "--park is for --export=hpgl or gcode",
+     TakePark, "--park=X,Y", "hpgl, gcode: where the pen ends, raised (0,0)\n"},
     {"stats", OPTIONAL_VALUE, RUN_STATS, true, nullptr, nullptr, TakeStats,
      "--stats[=json] IN [AFTER]",
      "the plot figures of a set, or of a set before\n"
@@ -449,7 +705,13 @@ std::string RunMisuse(const CommandLine& line) {
     }
     bool taken = (option.runs & run) != 0 &&
                  (!option.formats || NamedIn(option.formats, line.run.export_format->name));
-    if (!taken) return option.misuse;
+    bool page = line.run.plot.page_width_mm != 0;
+    if (!taken || (option.page == WITH_PAGE && !page) || (option.page == WITHOUT_PAGE && page)) {
+      return option.misuse;
+    }
+  }
+  if (line.run.plot.have_text && !line.run.text_file.empty()) {
+    return "--text and --text-file both give the text: give one";
   }
   return "";
 }

@@ -29,6 +29,11 @@ struct RunRequest {
   bool plan = false;                      // --plan[=LIFT_COST]
   double lift_cost = -1;                  // --plan=LIFT_COST; below 0: the fewest lifts first
   PlotOptions plot;
+  bool landscape = false;          // --landscape: the page turned
+  std::string text_file;           // --text-file=FILE
+  std::string gcode_start;         // --gcode-start=TEXT or @FILE, as given
+  std::string gcode_end;           // --gcode-end=TEXT or @FILE
+  bool report_json = false;        // --report=json
   std::vector<std::string> names;  // the set names of the command line
 };
 

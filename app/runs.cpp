@@ -47,7 +47,16 @@ void Note(const std::string& text) {
   std::fprintf(stderr, "glymorph: %s\n", text.c_str());
 }
 
-std::string ReadWholeFile(const std::string& name) {
+// The text and the G-code of a drawing are small: a bound well above them.
+constexpr size_t kMaxTextBytes = 1u << 20;
+constexpr size_t kMaxGcodeBytes = 64u << 10;
+
+std::string SizeText(size_t bytes) {
+  return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB"
+                             : std::to_string(bytes >> 10) + " KB";
+}
+
+std::string ReadWholeFile(const std::string& name, size_t limit = kMaxInputBytes) {
   FILE* file = DosOpen(name.c_str(), "rb");
   if (!file) Bad("Unable to open " + name);
   std::string text;
@@ -55,16 +64,16 @@ std::string ReadWholeFile(const std::string& name) {
   // take twice its size for a moment.
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long size = std::ftell(file);
-    if (size > 0) text.reserve(std::min<size_t>(static_cast<size_t>(size), kMaxInputBytes + 1));
+    if (size > 0) text.reserve(std::min<size_t>(static_cast<size_t>(size), limit + 1));
     std::rewind(file);
   }
   char buffer[65536];
   for (;;) {
     size_t got = std::fread(buffer, 1, sizeof buffer, file);
     text.append(buffer, got);
-    if (text.size() > kMaxInputBytes) {
+    if (text.size() > limit) {
       std::fclose(file);
-      Bad(name + ": larger than " + std::to_string(kMaxInputBytes >> 20) + " MB");
+      Bad(name + ": larger than " + SizeText(limit));
     }
     if (got < sizeof buffer) break;
   }
@@ -193,29 +202,91 @@ std::string ImportedFormats(bool numbered_lines_only) {
   DosExit(0);
 }
 
+// G-code's own lines as given: TEXT, or @FILE, a plain file of a few KB.
+std::vector<std::string> GcodeText(const std::string& given, const char* option) {
+  std::vector<std::string> lines;
+  std::string error;
+  if (given.empty()) return lines;
+  if (given[0] == '@') {
+    std::string name = given.substr(1);
+    if (!GcodeLines(ReadWholeFile(name, kMaxGcodeBytes), lines, error)) Bad(name + ": " + error);
+  } else if (!GcodeLines(given, lines, error)) {
+    Usage(std::string("--") + option + ": " + error);
+  }
+  return lines;
+}
+
+// The drawing's options as the run has them: the page turned, the text
+// read, the G-code's own lines, the format's axes.
+PlotOptions DrawingOptions(const RunRequest& run, const Format& format) {
+  PlotOptions plot = run.plot;
+  if (run.landscape) std::swap(plot.page_width_mm, plot.page_height_mm);
+  if (!run.text_file.empty()) {
+    plot.have_text = true;
+    plot.text = ReadWholeFile(run.text_file, kMaxTextBytes);
+    // The last line's end ends it, as in any text file: no empty line after.
+    if (!plot.text.empty() && plot.text.back() == '\n') plot.text.pop_back();
+    if (!plot.text.empty() && plot.text.back() == '\r') plot.text.pop_back();
+    std::u32string decoded;
+    size_t bad = 0;
+    if (!DecodeUtf8(plot.text, decoded, bad)) {
+      Bad(run.text_file + ": not UTF-8: the byte at offset " + std::to_string(bad) +
+          " (counted from 0) is not");
+    }
+  }
+  plot.gcode_start = GcodeText(run.gcode_start, "gcode-start");
+  plot.gcode_end = GcodeText(run.gcode_end, "gcode-end");
+  plot.axes = format.axes;
+  return plot;
+}
+
+int HasSymbolFor(const GlyphSet& glyphs, char32_t ch) {
+  for (const Glyph& glyph : glyphs) {
+    if (static_cast<char32_t>(glyph.code) == ch) return 1;
+  }
+  return 0;
+}
+
 [[noreturn]] void RunExport(const RunRequest& run) {
   if (run.names.size() != 2)
     Usage("--export=FORMAT takes a set and an output: glymorph --export=FORMAT IN OUT");
   const Format& format = *run.export_format;
   RefuseOutputOverInput(SetFile(run.names[0]), run.names[1]);
+  // The drawing's other inputs are not to be lost either.
+  if (!run.text_file.empty()) RefuseOutputOverInput(run.text_file, run.names[1]);
+  for (const std::string* given : {&run.gcode_start, &run.gcode_end}) {
+    if (!given->empty() && (*given)[0] == '@')
+      RefuseOutputOverInput(given->substr(1), run.names[1]);
+  }
   LoadSet(run.names[0]);
   GlyphSet glyphs = GlyphsOfSymbolSet();
   std::string text, error;
-  int ok = 0;
   if (!format.drawing) {
-    ok = format.write_font(glyphs, BaseName(run.names[0]), text, error);
-  } else {
-    Drawing drawing;
-    ok = LayoutDrawing(glyphs, run.plot, drawing, error);
-    if (ok) {
-      for (int code : drawing.missing_codes) {
-        Note("no symbol for code " + CodeText(code) + " in " + run.names[0] + "; left out");
-      }
-      ok = format.write_drawing(drawing, run.plot, text, error);
+    if (!format.write_font(glyphs, BaseName(run.names[0]), text, error)) Bad(error);
+    WriteOutput(run.names[1], text);
+    DosExit(0);
+  }
+  PlotOptions plot = DrawingOptions(run, format);
+  if (plot.missing == MISSING_CHAR && !HasSymbolFor(glyphs, plot.missing_char)) {
+    Bad("--missing=" + CharacterName(plot.missing_char) + ": no symbol for it in " + run.names[0]);
+  }
+  Drawing drawing;
+  int laid_out = LayoutDrawing(glyphs, plot, drawing, error);
+  // What was missing is said first, even when it leaves nothing to draw;
+  // under --missing=error the error says it.
+  if (plot.missing != MISSING_ERROR) {
+    for (char32_t ch : drawing.missing) {
+      std::string instead = plot.missing == MISSING_CHAR
+                                ? "drawn as " + CharacterName(plot.missing_char)
+                                : std::string("left out");
+      Note("no symbol for " + CharacterName(ch) + " in " + run.names[0] + "; " + instead);
     }
   }
-  if (!ok) Bad(error);
+  if (!laid_out || !format.write_drawing(drawing, plot, text, error)) Bad(error);
   WriteOutput(run.names[1], text);
+  std::string figures = run.report_json ? DrawingFiguresJson(drawing.figures)
+                                        : "glymorph: " + DrawingFiguresText(drawing.figures);
+  std::fputs(figures.c_str(), stderr);
   DosExit(0);
 }
 

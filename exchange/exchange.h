@@ -9,6 +9,7 @@
 // glyph) and the reason; after 0 its output must not be used.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,41 +52,143 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
 
 // --- drawings for plotters ------------------------------------------------------
 
+// How lines sit on a page: each line's ink across, the block's ink down.
+enum PlotAlign { ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT };
+enum PlotVAlign { VALIGN_TOP, VALIGN_MIDDLE, VALIGN_BOTTOM };
+// The strokes as the text stores them, glyph after glyph, or joined where
+// they meet and ordered over the whole drawing for the least travel.
+enum PlotOrder { ORDER_PLAN, ORDER_STORED };
+// A character the set has no symbol for: left out, refused, or drawn as
+// another character's symbol.
+enum PlotMissing { MISSING_SKIP, MISSING_ERROR, MISSING_CHAR };
+// The axes a drawing is written in: a machine's (HPGL, G-code: y up, the
+// pen starting at 0,0 and parking at the end) or a page's (SVG: y down
+// from the page's top left, where the pen starts and ends).
+enum PlotAxes { AXES_MACHINE, AXES_PAGE };
+
 struct PlotOptions {
   bool have_text = false;     // false: a sheet of all symbols in the View page's order
-  std::string text;           // lines separated by '\n'
+  std::string text;           // UTF-8, lines separated by '\n'
   double height_mm = 10;      // the height of the 0..21 band
+  double line_spacing = 1.5;  // baseline to baseline, in bands
+  PlotMissing missing = MISSING_SKIP;
+  char32_t missing_char = 0;  // MISSING_CHAR: the character drawn instead
+  // The page: none when 0 x 0, else its size as the drawing lies on it.
+  double page_width_mm = 0, page_height_mm = 0;
+  double margin_mm = -1;  // below 0: 10 mm with a page, 2 without
+  PlotAlign align = ALIGN_LEFT;
+  PlotVAlign valign = VALIGN_TOP;
+  bool wrap = false;  // a page's lines broken at spaces to fit between the margins
+  bool fit = false;   // a drawing too large for its page scaled down to fit
+  // Without a page: where the first line's baseline starts, in the
+  // machine's axes.
+  double offset_x_mm = 0, offset_y_mm = 0;
+  double pen_width_mm = 0.3;  // SVG's stroke width
+  PlotOrder order = ORDER_PLAN;
+  PlotAxes axes = AXES_MACHINE;
   bool travel_layer = false;  // SVG: the pen-up moves on a layer of their own
+  // The machine: the speeds and the wait after a pen change, for G-code
+  // and for every drawing's estimated time.
+  double feed_mm_per_min = 1000;  // drawing
+  double travel_feed_mm_per_min = 3000;
+  bool travel_feed_given = false;  // G-code: travel by G01 at that feed, not G00
+  double accel_mm_s2 = 1000;
+  double dwell_s = 0.15;
+  double park_x_mm = 0, park_y_mm = 0;  // machine axes: where the pen ends
   // G-code.
   std::string pen_up = "M5";
   std::string pen_down = "M3 S90";
-  double feed_mm_per_min = 1000;
-  double dwell_s = 0.15;
+  std::vector<std::string> gcode_start;  // lines after the set-up
+  std::vector<std::string> gcode_end;    // lines before the end
 };
 
 struct PlotPoint {
-  double x, y;  // mm, y up, from the lower left of the drawing's box
+  double x, y;  // mm, y up
 };
-// One stroke: the pen down from its first point through the others.
+// One stroke: the pen down from its first point through the others; one
+// point alone is a dot.
 using PlotStroke = std::vector<PlotPoint>;
-struct Drawing {
-  std::vector<PlotStroke> strokes;  // in drawing order
-  // The box of every placed cell, every line's band and every stroke point,
-  // from (0, 0).
-  double width_mm = 0, height_mm = 0;
-  std::vector<int> missing_codes;  // codes asked for that have no symbol, each once
+
+// What plotting a drawing takes: its strokes as laid out, the pen-down runs
+// drawn (each after a lift), the lengths drawn and travelled with the pen
+// up (from the pen's start, between runs, to its park), and the time.
+struct DrawingFigures {
+  int strokes = 0;
+  int lifts = 0;
+  double pen_down_mm = 0;
+  double pen_up_mm = 0;
+  double seconds = 0;
 };
+
+struct Drawing {
+  std::vector<PlotStroke> strokes;  // in drawing order, in the axes of `options.axes` with y up
+  // The page: its lower left in the strokes' coordinates and its size;
+  // without a page, the box of every cell, line start and stroke grown by
+  // the margin.
+  double page_left_mm = 0, page_bottom_mm = 0;
+  double width_mm = 0, height_mm = 0;
+  PlotPoint start{0, 0}, park{0, 0};  // where the pen begins and ends
+  DrawingFigures figures;
+  std::vector<char32_t> missing;  // characters asked for that have no symbol, each once
+};
+
+// The glyph a drawing's text takes for a character, or null: one function,
+// which a set answers now and a font of several sets can answer later.
+using GlyphLookup = std::function<const Glyph*(char32_t)>;
+
 // Sets the text (or the sheet) in `glyphs`: each symbol's cell beginning
 // where the last one's ended (its origin -left on from the pen, which then
-// moves on by right - left), lines 1.5 bands apart.
+// moves on by right - left), a tab on to the next eighth space; without a
+// page the first line's baseline starts at the origin (moved by the
+// offset), with one the block is placed within the margins by its ink.
+// Then the strokes are ordered and the figures reckoned. 0 with `error`
+// for bad options, a drawing that does not fit its page, a character
+// missing under MISSING_ERROR, or nothing to draw.
 int LayoutDrawing(const GlyphSet& glyphs, const PlotOptions& options, Drawing& drawing,
                   std::string& error);
+// The same with the glyphs of any font, each glyph sound (as a set's are
+// once LayoutDrawing has checked them).
+int LayoutDrawingIn(const GlyphLookup& font, const PlotOptions& options, Drawing& drawing,
+                    std::string& error);
+// The figures of `drawing` as it stands, its strokes already counted in
+// figures.strokes: the time as an upper bound, each straight move starting
+// and ending at rest (2 sqrt(L / a) when it never reaches its speed v, else
+// L / v + v / a), drawn at the feed and travelled at the travel feed, and
+// the dwell after every pen change (the first raise, then a lower and a
+// raise for each run).
+DrawingFigures FiguresOfDrawing(const Drawing& drawing, const PlotOptions& options);
+// 0 with `error` when a speed, the acceleration or the dwell is out of
+// bounds (feeds above 0 to 1e6 mm/min, acceleration to 1e7 mm/s2, dwell 0
+// to 3600 s).
+int CheckMachineOptions(const PlotOptions& options, std::string& error);
+// The figures as a line for people and as one JSON object, each with its
+// line end.
+std::string DrawingFiguresText(const DrawingFigures& figures);
+std::string DrawingFiguresJson(const DrawingFigures& figures);
+
 int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::string& text,
                     std::string& error);
 int WriteHpgl(const Drawing& drawing, const PlotOptions& options, std::string& text,
               std::string& error);
 int WriteGcode(const Drawing& drawing, const PlotOptions& options, std::string& text,
                std::string& error);
+
+// The page sizes by name (A3, A4, A5, A6, Letter, Legal, Tabloid, in any
+// case), portrait, in mm; 0 for a name that is none of them.
+int PageSizeNamed(const std::string& name, double& width_mm, double& height_mm);
+// Lines of G-code given as text: split at line ends and at "\\n" written
+// out, blank lines left out; 0 with `error` for a line holding a control
+// character.
+int GcodeLines(const std::string& text, std::vector<std::string>& lines, std::string& error);
+
+// --- text -----------------------------------------------------------------------
+
+// Decodes UTF-8 (no overlong forms, no surrogates, at most U+10FFFF); 0 with
+// `bad_offset` at the first byte that is not, counted from 0.
+int DecodeUtf8(const std::string& text, std::u32string& decoded, size_t& bad_offset);
+// A character as messages name it: "U+00E9 'é'", without the character
+// itself for a control character.
+std::string CharacterName(char32_t ch);
 
 // --- plot figures ---------------------------------------------------------------
 
@@ -127,6 +230,7 @@ struct Format {
                     std::string& error);
   int (*write_drawing)(const Drawing& drawing, const PlotOptions& options, std::string& text,
                        std::string& error);
+  PlotAxes axes;  // a drawing's
 };
 extern const Format kFormats[];
 extern const int kFormatCount;

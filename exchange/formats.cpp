@@ -36,12 +36,14 @@ int WriteTextForm(const GlyphSet& glyphs, const std::string&, std::string& text,
 }  // namespace
 
 const Format kFormats[] = {
-    {"jhf", ".jhf", ".jhf", false, true, ReadJhfFont, WriteJhfFont, nullptr},
-    {"svgfont", ".svg", ".svg (an SVG font)", false, false, ReadSvgFontFile, WriteSvgFont, nullptr},
-    {"svg", nullptr, nullptr, true, false, nullptr, nullptr, WriteSvgDrawing},
-    {"hpgl", nullptr, nullptr, true, false, nullptr, nullptr, WriteHpgl},
-    {"gcode", nullptr, nullptr, true, false, nullptr, nullptr, WriteGcode},
-    {"txt", ".txt", ".txt (the text form)", false, false, ReadTextForm, WriteTextForm, nullptr},
+    {"jhf", ".jhf", ".jhf", false, true, ReadJhfFont, WriteJhfFont, nullptr, AXES_MACHINE},
+    {"svgfont", ".svg", ".svg (an SVG font)", false, false, ReadSvgFontFile, WriteSvgFont, nullptr,
+     AXES_MACHINE},
+    {"svg", nullptr, nullptr, true, false, nullptr, nullptr, WriteSvgDrawing, AXES_PAGE},
+    {"hpgl", nullptr, nullptr, true, false, nullptr, nullptr, WriteHpgl, AXES_MACHINE},
+    {"gcode", nullptr, nullptr, true, false, nullptr, nullptr, WriteGcode, AXES_MACHINE},
+    {"txt", ".txt", ".txt (the text form)", false, false, ReadTextForm, WriteTextForm, nullptr,
+     AXES_MACHINE},
 };
 const int kFormatCount = sizeof kFormats / sizeof kFormats[0];
 

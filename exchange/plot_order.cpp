@@ -36,7 +36,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // sums of distances to stay exact enough to compare.
 constexpr double kMaxOrderedMm = 1e9;
 // The ends listed near each end, which joins and moves are tried with.
-constexpr int kNeighbours = 8;
+constexpr int kNeighbours = 6;
 // The most points looked at for one point's list or its nearest, so that
 // a crowd of points in a few cells costs no more than so many each.
 constexpr int kMostLooked = 128;
@@ -48,7 +48,7 @@ constexpr int kLooksPerRun = 40;
 // however large the drawing.
 constexpr int kLongestReversal = 25000;
 // Rounds of choosing where closed runs begin and improving again.
-constexpr int kRounds = 3;
+constexpr int kRounds = 1;
 
 double Distance(Point a, Point b) {
   double dx = a.x - b.x, dy = a.y - b.y;

@@ -298,7 +298,11 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
   error.clear();
   const std::string file = name ? name : "";
   auto fail = [&](int line, const std::string& reason) {
-    error = file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason;
+    // Built piece by piece: GCC 12 at -O3 takes the one expression for an
+    // overlapping copy (a false -Wrestrict).
+    error = file;
+    if (line > 0) error.append(":").append(std::to_string(line));
+    error.append(": ").append(reason);
     glyphs.clear();
     skipped.clear();
     return 0;

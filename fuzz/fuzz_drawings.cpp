@@ -1,8 +1,10 @@
 // Fuzzing the drawings for plotters: a set made of any bytes (as a .SYM
 // file, or else as the text form of a set), drawn as a sheet of all its
-// symbols or, after a 0xFF byte, as the text that follows it, is written as
-// HPGL and as G-code that read back to the drawing's strokes point for point
-// (within half the writer's unit), and the sheet draws every segment of the set.
+// symbols or, after a 0xFF byte, as the text that follows it, the last byte
+// choosing a page and how the text lies on it, the order and the park. On
+// a page it lies within the margins; its HPGL and G-code read back to the
+// drawing's strokes point for point (within half the writer's unit) and
+// end at the park point; the sheet draws every segment of the set.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -31,9 +33,11 @@ double Number(const std::string& text) {
 }
 
 // The strokes of HPGL as written, in millimetres: PU x,y starts one, PD
-// x,y,... draws on; pen selection and initialisation carry no points.
-Strokes StrokesOfHpgl(const std::string& hpgl) {
+// x,y,... draws on; pen selection and initialisation carry no points. The
+// last PU with nothing drawn after it is the park, into `park`.
+Strokes StrokesOfHpgl(const std::string& hpgl, Point& park) {
   Strokes strokes;
+  bool drawn = true;
   size_t at = 0;
   while (at < hpgl.size()) {
     size_t end = hpgl.find(';', at);
@@ -53,36 +57,52 @@ Strokes StrokesOfHpgl(const std::string& hpgl) {
       from = comma + 1;
     }
     FUZZ_CHECK(values.size() % 2 == 0, "HPGL points come in pairs");
-    if (up) strokes.emplace_back();
+    if (up) {
+      FUZZ_CHECK(drawn, "HPGL draws after each move but the last");
+      strokes.emplace_back();
+    }
+    drawn = down;
     FUZZ_CHECK(!strokes.empty(), "HPGL draws after a move");
     for (size_t k = 0; k + 1 < values.size(); k += 2) {
       strokes.back().push_back({values[k], values[k + 1]});
     }
   }
+  FUZZ_CHECK(!drawn && !strokes.empty() && strokes.back().size() == 1, "HPGL ends with a park");
+  park = strokes.back()[0];
+  strokes.pop_back();
   return strokes;
 }
 
-// The strokes of G-code as written: G00 Xx Yy starts one, G01 draws on.
-Strokes StrokesOfGcode(const std::string& gcode) {
+// The strokes of G-code as written: the pen put down starts one where the
+// last move went, G01 with the pen down draws on; where the moves end with
+// the pen up is the park, into `park`.
+Strokes StrokesOfGcode(const std::string& gcode, const PlotOptions& options, Point& park) {
   Strokes strokes;
-  size_t at = 0;
-  while (at < gcode.size()) {
-    size_t end = gcode.find('\n', at);
+  bool down = false;
+  Point at{0, 0};
+  size_t from = 0;
+  while (from < gcode.size()) {
+    size_t end = gcode.find('\n', from);
     if (end == std::string::npos) end = gcode.size();
-    std::string line = gcode.substr(at, end - at);
-    at = end + 1;
-    bool start = line.compare(0, 5, "G00 X") == 0, draw = line.compare(0, 5, "G01 X") == 0;
-    if (!start && !draw) continue;
+    std::string line = gcode.substr(from, end - from);
+    from = end + 1;
+    if (line == options.pen_down || line == options.pen_up) {
+      down = line == options.pen_down;
+      if (down) strokes.push_back({at});
+      continue;
+    }
+    bool travel = line.compare(0, 5, "G00 X") == 0, draw = line.compare(0, 5, "G01 X") == 0;
+    if (!travel && !draw) continue;
+    FUZZ_CHECK(travel != down, "G-code travels with the pen up and draws with it down");
     size_t y = line.find(" Y");
     FUZZ_CHECK(y != std::string::npos, "a G-code point has its Y");
     size_t f = line.find(" F", y);
-    std::string x_text = line.substr(5, y - 5);
-    std::string y_text =
-        line.substr(y + 2, f == std::string::npos ? std::string::npos : f - (y + 2));
-    if (start) strokes.emplace_back();
-    FUZZ_CHECK(!strokes.empty(), "G-code draws after a move");
-    strokes.back().push_back({Number(x_text), Number(y_text)});
+    at = {Number(line.substr(5, y - 5)),
+          Number(line.substr(y + 2, f == std::string::npos ? std::string::npos : f - (y + 2)))};
+    if (draw) strokes.back().push_back(at);
   }
+  FUZZ_CHECK(!down, "G-code ends with the pen up");
+  park = at;
   return strokes;
 }
 
@@ -106,9 +126,25 @@ bool SameStrokes(const Strokes& read, const Strokes& drawn, double unit) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 16384) return 0;
-  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size < 1 || size > 16384) return 0;
+  // The last byte chooses the options: a page, wrapping, fitting, the
+  // alignment, the stored order, a park point elsewhere.
+  uint8_t choice = data[size - 1];
+  std::string bytes(reinterpret_cast<const char*>(data), size - 1);
   PlotOptions options;
+  if (choice & 1) {
+    options.page_width_mm = 105;
+    options.page_height_mm = 148;
+    options.wrap = (choice & 2) != 0;
+    options.fit = (choice & 4) != 0;
+    options.align = static_cast<PlotAlign>((choice >> 3) % 3);
+    options.valign = static_cast<PlotVAlign>((choice >> 5) % 3);
+  }
+  if (choice & 0x80) options.order = ORDER_STORED;
+  if (choice & 0x40) {
+    options.park_x_mm = 37.5;
+    options.park_y_mm = -12;
+  }
   size_t mark = bytes.find('\xFF');
   std::string set_bytes = bytes.substr(0, mark);
   if (mark != std::string::npos) {
@@ -124,6 +160,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Drawing drawing;
   if (!LayoutDrawing(glyphs, options, drawing, error)) return 0;
+  if (options.page_width_mm != 0) {
+    // On the page, every point within its margins.
+    for (const PlotStroke& stroke : drawing.strokes) {
+      for (const PlotPoint& point : stroke) {
+        FUZZ_CHECK(point.x >= 10 - 1e-6 && point.x <= 95 + 1e-6 && point.y >= 10 - 1e-6 &&
+                       point.y <= 138 + 1e-6,
+                   "a drawing on a page lies within its margins");
+      }
+    }
+  }
   if (!options.have_text) {
     size_t segments = 0, drawn_segments = 0;
     for (const Glyph& glyph : glyphs) {
@@ -145,13 +191,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dotted.push_back(points);
   }
   std::string text;
+  Point park{0, 0};
+  std::vector<Point> parked = {{drawing.park.x, drawing.park.y}};
   if (WriteHpgl(drawing, options, text, error)) {
-    FUZZ_CHECK(SameStrokes(StrokesOfHpgl(text), dotted, 1.0 / 40),
+    FUZZ_CHECK(SameStrokes(StrokesOfHpgl(text, park), dotted, 1.0 / 40),
                "the HPGL reads back to the drawing");
+    FUZZ_CHECK(SameStrokes({{park}}, {parked}, 1.0 / 40), "the HPGL parks at the park point");
   }
   if (WriteGcode(drawing, options, text, error)) {
-    FUZZ_CHECK(SameStrokes(StrokesOfGcode(text), drawn, 0.001),
+    FUZZ_CHECK(SameStrokes(StrokesOfGcode(text, options, park), drawn, 0.001),
                "the G-code reads back to the drawing");
+    FUZZ_CHECK(SameStrokes({{park}}, {parked}, 0.001), "the G-code parks at the park point");
   }
   return 0;
 }

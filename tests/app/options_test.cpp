@@ -163,10 +163,28 @@ TEST(OptionForms, OptionsOfOtherRunsAreRefusedInTheTablesOrder) {
       {{"--export=jhf", "--height=3", "--text=x", "A", "B"},
        1,
        "--text is for --export=svg, hpgl or gcode"},
-      {{"--export=svg", "--dwell=1", "A", "B"},
+      {{"--export=svg", "--pen-down=M3", "A", "B"},
        1,
-       "--pen-up, --pen-down, --feed and --dwell are for --export=gcode"},
+       "--pen-up and --pen-down are for --export=gcode"},
+      {{"--export=svg", "--dwell=1", "--feed=10", "A", "B"}, 1, ""},
       {{"--export=gcode", "--dwell=1", "--pen-down=M3", "A", "B"}, 1, ""},
+      // A page's options with a page only, the offset without one.
+      {{"--export=svg", "--page=A4", "--landscape", "--align=center", "--valign=bottom", "--wrap",
+        "--fit", "A", "B"},
+       1,
+       ""},
+      {{"--export=svg", "--wrap", "A", "B"},
+       1,
+       "--landscape, --align, --valign, --wrap and --fit are for --export=svg, hpgl or gcode "
+       "with --page"},
+      {{"--export=gcode", "--offset=5,5", "--park=10,10", "A", "B"}, 1, ""},
+      {{"--export=gcode", "--page=a4", "--offset=5,5", "A", "B"},
+       1,
+       "--offset is for --export=hpgl or gcode without --page"},
+      {{"--export=jhf", "--page=a4", "A", "B"}, 1, "--page is for --export=svg, hpgl or gcode"},
+      {{"--export=svg", "--text=x", "--text-file=t", "A", "B"},
+       1,
+       "--text and --text-file both give the text: give one"},
       {{"--plan", "--stats", "A"},
        1,
        "--import, --export, --stats and --plan are runs of their own: give one"},
@@ -189,11 +207,15 @@ TEST(OptionForms, OptionsOfOtherRunsAreRefusedInTheTablesOrder) {
 TEST(OptionForms, HelpShowsEveryOptionInItsColumn) {
   std::string help = OptionsHelp();
   for (const char* name :
-       {"--screen=",      "--graphics=", "--adapter=",  "--keys=",        "--snap-dir=",
-        "--window-dump=", "--heap=",     "--self-test", "--import=",      "--first=",
-        "--export=",      "--text=",     "--height=",   "--travel-layer", "--pen-up=",
-        "--pen-down=",    "--feed=",     "--dwell=",    "--stats",        "--plan",
-        "--batch-stats",  "--help",      "--version"}) {
+       {"--screen=",       "--graphics=", "--adapter=",     "--keys=",        "--snap-dir=",
+        "--window-dump=",  "--heap=",     "--self-test",    "--import=",      "--first=",
+        "--export=",       "--text=",     "--height=",      "--travel-layer", "--pen-up=",
+        "--pen-down=",     "--feed=",     "--dwell=",       "--stats",        "--plan",
+        "--batch-stats",   "--help",      "--version",      "--page=",        "--landscape",
+        "--margin=",       "--align=",    "--valign=",      "--wrap",         "--fit",
+        "--line-spacing=", "--offset=",   "--pen-width=",   "--order=",       "--report=",
+        "--text-file=",    "--missing=",  "--gcode-start=", "--gcode-end=",   "--park=",
+        "--travel-feed=",  "--accel="}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(help.rfind("Platform options (before or among the program's own arguments):\n", 0), 0u);

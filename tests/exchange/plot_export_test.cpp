@@ -88,11 +88,14 @@ Drawing Layout(const GlyphSet& glyphs, const PlotOptions& options) {
   return drawing;
 }
 
+// The strokes in the order the text stores them, so that each can be
+// found where it was set.
 PlotOptions TextOptions(const std::string& text, double height_mm) {
   PlotOptions options;
   options.have_text = true;
   options.text = text;
   options.height_mm = height_mm;
+  options.order = ORDER_STORED;
   return options;
 }
 
@@ -123,15 +126,17 @@ std::string StrokesText(const std::vector<PlotStroke>& strokes) {
 
 // --- layout ----------------------------------------------------------------------
 
-// "AB\nCA" in grid units, the box's lower left at (0, 0): A at 0 (cell
-// 0..10), B's cell 10..18 beginning where A's ended, so its origin at 14
-// (its first draw starts at its origin; its dot kept), the second line's
-// baseline 31.5 below the first, C's lone moves left out, A after C's
-// advance of 6.
+// "AB\nCA" in grid units, the first line's baseline from the origin: A at
+// 0 (cell 0..10), B's cell 10..18 beginning where A's ended, so its origin
+// at 14 (its first draw starts at its origin; its dot kept), the second
+// line's baseline 31.5 below the first, C's lone moves left out, A after
+// C's advance of 6.
 const std::vector<PlotStroke> kSmallText = {
-    {{0, 31.5}, {5, 41.5}, {10, 31.5}}, {{14, 31.5}, {16, 33.5}},
-    {{11, 32.5}, {11, 32.5}},           {{2, 2}, {3, 3}},
-    {{6, 0}, {11, 10}, {16, 0}},
+    {{0, 0}, {5, 10}, {10, 0}},
+    {{14, 0}, {16, 2}},
+    {{11, 1}, {11, 1}},
+    {{2, -29.5}, {3, -28.5}},
+    {{6, -31.5}, {11, -21.5}, {16, -31.5}},
 };
 
 class LayoutScale : public ::testing::TestWithParam<double> {};
@@ -145,9 +150,12 @@ TEST_P(LayoutScale, SetsEachCellWhereTheLastEndedAtTheBandHeight) {
     for (PlotPoint& point : stroke) point = {point.x * mm, point.y * mm};
   }
   EXPECT_TRUE(SameStrokes(drawing.strokes, expected, 1e-9));
-  EXPECT_NEAR(drawing.width_mm, 18 * mm, 1e-9);
-  EXPECT_NEAR(drawing.height_mm, 52.5 * mm, 1e-9);
-  EXPECT_TRUE(drawing.missing_codes.empty());
+  // The SVG's page: the box grown by the margin of 2 mm.
+  EXPECT_NEAR(drawing.page_left_mm, -2, 1e-9);
+  EXPECT_NEAR(drawing.page_bottom_mm, -31.5 * mm - 2, 1e-9);
+  EXPECT_NEAR(drawing.width_mm, 18 * mm + 4, 1e-9);
+  EXPECT_NEAR(drawing.height_mm, 52.5 * mm + 4, 1e-9);
+  EXPECT_TRUE(drawing.missing.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, LayoutScale, ::testing::Values(21.0, 7.0, 10.0, 0.5),
@@ -157,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, LayoutScale, ::testing::Values(21.0, 7.0, 10.0
 
 struct BoxCase {
   const char* text;
-  double width, height;  // grid units
+  double left, bottom, width, height;  // grid units
   double first_x, first_y;
 };
 std::ostream& operator<<(std::ostream& out, const BoxCase& c) {
@@ -166,56 +174,62 @@ std::ostream& operator<<(std::ostream& out, const BoxCase& c) {
 
 class LayoutBox : public ::testing::TestWithParam<BoxCase> {};
 
-// The box holds every cell, every line's band and every stroke point, its
-// lower left at (0, 0).
-TEST_P(LayoutBox, HoldsCellsBandsAndPointsFromZero) {
+// Without a page, the first line's baseline starts at the origin, whatever
+// the characters, and the SVG's page is the box of every cell, every line's
+// band and every stroke point, grown by the margin (2 mm, at least half the
+// pen's width).
+TEST_P(LayoutBox, HoldsCellsBandsAndPointsAroundTheOrigin) {
   const BoxCase& c = GetParam();
-  Drawing drawing = Layout(GlyphsOfText(kSmallSet), TextOptions(c.text, 21));
-  EXPECT_NEAR(drawing.width_mm, c.width, 1e-9);
-  EXPECT_NEAR(drawing.height_mm, c.height, 1e-9);
-  double xmin = kInf, ymin = kInf;
-  for (const PlotStroke& stroke : drawing.strokes) {
-    for (const PlotPoint& point : stroke) {
-      xmin = std::min(xmin, point.x);
-      ymin = std::min(ymin, point.y);
-      EXPECT_LE(point.x, drawing.width_mm + 1e-9);
-      EXPECT_LE(point.y, drawing.height_mm + 1e-9);
+  for (double pen : {0.3, 6.0}) {
+    PlotOptions options = TextOptions(c.text, 21);
+    options.pen_width_mm = pen;
+    double margin = std::max(2.0, pen / 2);
+    Drawing drawing = Layout(GlyphsOfText(kSmallSet), options);
+    EXPECT_NEAR(drawing.page_left_mm, c.left - margin, 1e-9);
+    EXPECT_NEAR(drawing.page_bottom_mm, c.bottom - margin, 1e-9);
+    EXPECT_NEAR(drawing.width_mm, c.width + 2 * margin, 1e-9);
+    EXPECT_NEAR(drawing.height_mm, c.height + 2 * margin, 1e-9);
+    for (const PlotStroke& stroke : drawing.strokes) {
+      for (const PlotPoint& point : stroke) {
+        EXPECT_GE(point.x, drawing.page_left_mm + margin - 1e-9);
+        EXPECT_GE(point.y, drawing.page_bottom_mm + margin - 1e-9);
+        EXPECT_LE(point.x, drawing.page_left_mm + drawing.width_mm - margin + 1e-9);
+        EXPECT_LE(point.y, drawing.page_bottom_mm + drawing.height_mm - margin + 1e-9);
+      }
     }
-  }
-  EXPECT_GE(xmin, 0);
-  EXPECT_GE(ymin, 0);
-  if (!drawing.strokes.empty()) {
+    ASSERT_FALSE(drawing.strokes.empty());
     EXPECT_NEAR(drawing.strokes[0][0].x, c.first_x, 1e-9);
     EXPECT_NEAR(drawing.strokes[0][0].y, c.first_y, 1e-9);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LayoutBox,
-                         ::testing::Values(BoxCase{"", 0, 21, 0, 0}, BoxCase{"A", 10, 21, 0, 0},
+                         ::testing::Values(BoxCase{"A", 0, 0, 10, 21, 0, 0},
                                            // Two lines, the second empty: both bands.
-                                           BoxCase{"A\n", 10, 52.5, 0, 31.5},
+                                           BoxCase{"A\n", 0, -31.5, 10, 52.5, 0, 0},
                                            // The cell from -4: the origin 4 from the left.
-                                           BoxCase{"B", 8, 21, 4, 0},
+                                           BoxCase{"B", 0, 0, 8, 21, 4, 0},
                                            // Points beyond the cell: x -2..8, y -5..30.
-                                           BoxCase{"D", 10, 35, 0, 0}, BoxCase{"AD", 18, 35, 0, 5},
+                                           BoxCase{"D", -2, -5, 10, 35, -2, -5},
+                                           BoxCase{"AD", 0, -5, 18, 35, 0, 0},
                                            // A code without a symbol takes no room.
-                                           BoxCase{"?A", 10, 21, 0, 0}),
+                                           BoxCase{"?A", 0, 0, 10, 21, 0, 0}),
                          PrintedCaseName());
 
-TEST(Layout, ReportsMissingCodesOnceInOrderAndSkipsThem) {
+TEST(Layout, ReportsMissingCharactersOnceInOrderAndSkipsThem) {
   GlyphSet glyphs = GlyphsOfText(kSmallSet);
-  Drawing drawing = Layout(glyphs, TextOptions("A?xB\xC3\xA9?x\n\177A", 21));
-  EXPECT_EQ(drawing.missing_codes, (std::vector<int>{'?', 'x', 0xC3, 0xA9, 127}));
+  Drawing drawing = Layout(glyphs, TextOptions("A?xB\xC3\xA9?x\n\177A\xF0\x9F\x96\x8A", 21));
+  EXPECT_EQ(drawing.missing, (std::vector<char32_t>{'?', 'x', 0xE9, 0x7F, 0x1F58A}));
   // Without an advance: the same drawing as the text without them.
   Drawing plain = Layout(glyphs, TextOptions("AB\nA", 21));
   EXPECT_TRUE(SameStrokes(drawing.strokes, plain.strokes, 1e-9));
   EXPECT_EQ(drawing.width_mm, plain.width_mm);
   EXPECT_EQ(drawing.height_mm, plain.height_mm);
-  EXPECT_TRUE(plain.missing_codes.empty());
+  EXPECT_TRUE(plain.missing.empty());
 
   // The sample set has some capitals, a space and the markers ('o').
   Drawing hello = Layout(DemoGlyphs(), TextOptions("Hello, World", 10));
-  EXPECT_EQ(hello.missing_codes, (std::vector<int>{'e', 'l', ',', 'W', 'r', 'd'}));
+  EXPECT_EQ(hello.missing, (std::vector<char32_t>{'e', 'l', ',', 'W', 'r', 'd'}));
 }
 
 // A glyph of one stroke from its origin, for every code 32..127 but a row
@@ -236,23 +250,25 @@ TEST(Layout, SheetHasTheViewPagesOrderEightARow) {
   glyphs.insert(glyphs.begin(), Glyph{5, 0, 4, {{0, 0, OP_MOVE}, {9, 9, OP_DRAW}}});
   PlotOptions options;
   options.height_mm = 21;
+  options.order = ORDER_STORED;
   Drawing drawing = Layout(glyphs, options);
   ASSERT_EQ(drawing.strokes.size(), 96u - left_out.size());
-  // Twelve rows 40 apart, the last row's baseline the box's bottom; the
-  // last column's cell ends at 7 x 40 + 4.
-  EXPECT_NEAR(drawing.width_mm, 284, 1e-9);
-  EXPECT_NEAR(drawing.height_mm, 11 * 40 + 21, 1e-9);
+  // Twelve rows 40 apart going down from the first's baseline at the
+  // origin; the last column's cell ends at 7 x 40 + 4; 2 mm around.
+  EXPECT_NEAR(drawing.width_mm, 284 + 4, 1e-9);
+  EXPECT_NEAR(drawing.height_mm, 11 * 40 + 21 + 4, 1e-9);
+  EXPECT_NEAR(drawing.page_bottom_mm, -11 * 40 - 2, 1e-9);
   size_t s = 0;
   for (int code = 32; code <= 127; ++code) {
     if (std::find(left_out.begin(), left_out.end(), code) != left_out.end()) continue;
     SCOPED_TRACE(code);
     int index = code - 32;
-    std::vector<PlotStroke> expected = {{{index % 8 * 40.0, 440.0 - index / 8 * 40.0},
-                                         {index % 8 * 40.0 + 1, 441.0 - index / 8 * 40.0}}};
+    std::vector<PlotStroke> expected = {
+        {{index % 8 * 40.0, -index / 8 * 40.0}, {index % 8 * 40.0 + 1, 1.0 - index / 8 * 40.0}}};
     EXPECT_TRUE(SameStrokes({drawing.strokes[s]}, expected, 1e-9));
     ++s;
   }
-  EXPECT_TRUE(drawing.missing_codes.empty());
+  EXPECT_TRUE(drawing.missing.empty());
 }
 
 TEST(Layout, SheetWidensItsGridForSymbolsThatReachFurther) {
@@ -265,6 +281,7 @@ TEST(Layout, SheetWidensItsGridForSymbolsThatReachFurther) {
   };
   PlotOptions options;
   options.height_mm = 21;
+  options.order = ORDER_STORED;
   Drawing drawing = Layout(glyphs, options);
   ASSERT_EQ(drawing.strokes.size(), 3u);
   // 'A' is code 65: row 4, column 1; 'B' column 2; 'I' (73) row 5, column 1.
@@ -388,9 +405,70 @@ INSTANTIATE_TEST_SUITE_P(
                 [](PlotOptions&, GlyphSet&, Drawing& d) { d.strokes[1].clear(); },
                 "stroke 2 has no points"},
         BadCase{"svg size", Step::kSvg,
-                [](PlotOptions&, GlyphSet&, Drawing& d) { d.width_mm = -1; }, "its size -1 x"},
+                [](PlotOptions&, GlyphSet&, Drawing& d) { d.width_mm = -1; }, "its page -1 x"},
         BadCase{"gcode size", Step::kGcode,
-                [](PlotOptions&, GlyphSet&, Drawing& d) { d.height_mm = kNaN; }, "its size"}),
+                [](PlotOptions&, GlyphSet&, Drawing& d) { d.height_mm = kNaN; }, "its page"},
+        BadCase{"svg page far", Step::kSvg,
+                [](PlotOptions&, GlyphSet&, Drawing& d) { d.page_left_mm = -2e7; }, "its page"},
+        BadCase{"hpgl park far", Step::kHpgl,
+                [](PlotOptions&, GlyphSet&, Drawing& d) { d.park.x = 1e8; }, "start or park"},
+        BadCase{"svg pen width", Step::kSvg,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.pen_width_mm = 0; }, "pen width 0"},
+        BadCase{"gcode start control", Step::kGcode,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.gcode_start = {"G28", "M3\x1b"}; },
+                "start line 2 holds character 27"},
+        BadCase{"gcode end control", Step::kGcode,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.gcode_end = {"M5\t"}; },
+                "end line 1 holds character 9"},
+        BadCase{"gcode travel feed", Step::kGcode,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.travel_feed_mm_per_min = 0; },
+                "travel feed 0 mm/min"},
+        BadCase{"gcode accel", Step::kGcode,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.accel_mm_s2 = kNaN; },
+                "acceleration"},
+        BadCase{"layout accel", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.accel_mm_s2 = -1; }, "acceleration"},
+        BadCase{"layout feed", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.feed_mm_per_min = 0; }, "feed"},
+        BadCase{"line spacing", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.line_spacing = -1; },
+                "line spacing -1"},
+        BadCase{"page size", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) {
+                  o.page_width_mm = 100;
+                  o.page_height_mm = kNaN;
+                },
+                "the page 100 x nan mm"},
+        BadCase{"no room", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) {
+                  o.page_width_mm = 100;
+                  o.page_height_mm = 100;
+                  o.margin_mm = 50;
+                },
+                "margins of 50 mm leave no room on a page of 100 x 100 mm"},
+        BadCase{"too large", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) {
+                  o.page_width_mm = 25;
+                  o.page_height_mm = 40;
+                },
+                "its ink is 7.6 x 4.8 mm, larger than the 5 x 20 mm within the page's margins"},
+        BadCase{"nothing", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.text = "? \tx\n"; }, "nothing to draw"},
+        BadCase{"empty set", Step::kLayout,
+                [](PlotOptions& o, GlyphSet& g, Drawing&) {
+                  o.have_text = false;
+                  g.clear();
+                },
+                "nothing to draw"},
+        BadCase{"missing refused", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) {
+                  o.missing = MISSING_ERROR;
+                  o.text = "AB\xC3\xA9";
+                },
+                "no symbol for U+00E9 '\xC3\xA9' in the set"},
+        BadCase{"not utf-8", Step::kLayout,
+                [](PlotOptions& o, GlyphSet&, Drawing&) { o.text = "AB\xE9"; },
+                "the byte at offset 2 is not UTF-8"}),
     PrintedCaseName());
 
 // --- the writers' forms ---------------------------------------------------------------
@@ -404,10 +482,17 @@ Drawing SmallDrawing() {
   return drawing;
 }
 
+// The SVG's pen starts and ends at the page's top left.
+Drawing SmallSvgDrawing() {
+  Drawing drawing = SmallDrawing();
+  drawing.start = drawing.park = {0, 6};
+  return drawing;
+}
+
 TEST(Svg, WritesPathsYDownInMillimetres) {
   PlotOptions options;
   std::string text, error;
-  ASSERT_EQ(WriteSvgDrawing(SmallDrawing(), options, text, error), 1) << error;
+  ASSERT_EQ(WriteSvgDrawing(SmallSvgDrawing(), options, text, error), 1) << error;
   EXPECT_EQ(text,
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -422,17 +507,18 @@ TEST(Svg, WritesPathsYDownInMillimetres) {
             "</g>\n"
             "</svg>\n");
   options.travel_layer = true;
-  ASSERT_EQ(WriteSvgDrawing(SmallDrawing(), options, text, error), 1) << error;
-  // From the origin to the first stroke, then from each stroke's end to the
-  // next one's start.
+  ASSERT_EQ(WriteSvgDrawing(SmallSvgDrawing(), options, text, error), 1) << error;
+  // From the pen's start to the first stroke, from each stroke's end to the
+  // next one's start, and back.
   EXPECT_NE(text.find("</g>\n"
                       "<g id=\"pen-up-moves\" inkscape:groupmode=\"layer\" "
                       "inkscape:label=\"Pen-up moves\" style=\"display:none\" fill=\"none\" "
                       "stroke=\"red\" stroke-width=\"0.3\" stroke-linecap=\"round\" "
                       "stroke-dasharray=\"1,1\">\n"
-                      "<path d=\"M 0,6 L 1,4\"/>\n"
+                      "<path d=\"M 0,0 L 1,4\"/>\n"
                       "<path d=\"M 5,6 L 2,4\"/>\n"
                       "<path d=\"M 2,4 L 0.013,5\"/>\n"
+                      "<path d=\"M 0.013,5 L 0,0\"/>\n"
                       "</g>\n"
                       "</svg>\n"),
             std::string::npos)
@@ -447,10 +533,26 @@ TEST(Hpgl, WritesIntegersAtFortyUnitsAMillimetre) {
             "PU40,80;PD130,160,200,0;\n"
             "PU80,80;PD80,80;\n"
             "PU1,40;PD1,40;\n"
-            "PU;SP0;IN;\n");
+            "PU0,0;SP0;IN;\n");
+  // It ends pen up at the park point.
   Drawing empty;
+  empty.park = {12.5, -3};
   ASSERT_EQ(WriteHpgl(empty, PlotOptions{}, text, error), 1) << error;
-  EXPECT_EQ(text, "IN;DF;SP1;\nPU;SP0;IN;\n");
+  EXPECT_EQ(text, "IN;DF;SP1;\nPU500,-120;SP0;IN;\n");
+}
+
+// The page moves what SVG shows, not the strokes: the page's top left is
+// SVG's 0,0.
+TEST(Svg, MeasuresFromThePagesTopLeft) {
+  Drawing drawing = SmallSvgDrawing();
+  drawing.page_left_mm = -2.5;
+  drawing.page_bottom_mm = -1;
+  PlotOptions options;
+  options.pen_width_mm = 0.55;
+  std::string text, error;
+  ASSERT_EQ(WriteSvgDrawing(drawing, options, text, error), 1) << error;
+  EXPECT_NE(text.find("stroke-width=\"0.55\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<path d=\"M 3.5,3 L 5.75,1 7.5,5\"/>"), std::string::npos) << text;
 }
 
 // --- real readers ----------------------------------------------------------------
@@ -498,6 +600,7 @@ struct Subject {
   const char* text;
   double height_mm;
   bool travel_layer;
+  double page_width_mm = 0, page_height_mm = 0;  // none
 };
 std::ostream& operator<<(std::ostream& out, const Subject& s) {
   return out << s.name;
@@ -510,13 +613,20 @@ const Subject kSubjects[] = {
     // Closed strokes, a dot, strokes that begin where the last one ended.
     {"demo_sheet", false, false, "", 21, false},
     {"demo_two_lines_small", false, true, "HELLO\nTO ZOE.", 14, false},
+    // On a page, centred.
+    {"hello_on_a6", true, true, "Hello,\nWorld", 12, false, 105, 148},
 };
 
-Drawing SubjectDrawing(const Subject& subject, PlotOptions& options) {
+Drawing SubjectDrawing(const Subject& subject, PlotOptions& options, PlotAxes axes = AXES_MACHINE) {
   options.have_text = subject.have_text;
   options.text = subject.text;
   options.height_mm = subject.height_mm;
   options.travel_layer = subject.travel_layer;
+  options.page_width_mm = subject.page_width_mm;
+  options.page_height_mm = subject.page_height_mm;
+  options.align = ALIGN_CENTER;
+  options.valign = VALIGN_MIDDLE;
+  options.axes = axes;
   return Layout(subject.hershey ? HersheyGlyphs() : DemoGlyphs(), options);
 }
 
@@ -560,10 +670,11 @@ struct Raster {
 Raster ProgramPicture(const Drawing& drawing, int pixels_per_mm, int width, int height) {
   Raster raster;
   raster.Size(width, height, 1);
-  auto column = [&](double x) { return static_cast<int>(std::trunc(x * pixels_per_mm)); };
-  auto row = [&](double y) {
-    return static_cast<int>(std::trunc((drawing.height_mm - y) * pixels_per_mm));
+  auto column = [&](double x) {
+    return static_cast<int>(std::trunc((x - drawing.page_left_mm) * pixels_per_mm));
   };
+  double top = drawing.page_bottom_mm + drawing.height_mm;
+  auto row = [&](double y) { return static_cast<int>(std::trunc((top - y) * pixels_per_mm)); };
   constexpr int kTileWidth = 640, kTileHeight = 480;
   // Only a tile's inside is kept: where the clipper cuts a line at the
   // screen's edge, its pixels are the clipper's, not the line's.
@@ -642,7 +753,7 @@ TEST_P(SvgRendered, CoversTheProgramsPixelsWithinOnePixel) {
   SKIP_WITHOUT(GLY_HAVE_RSVG_CONVERT, "librsvg2-bin");
   if (subject.hershey) SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   PlotOptions options;
-  Drawing drawing = SubjectDrawing(subject, options);
+  Drawing drawing = SubjectDrawing(subject, options, AXES_PAGE);
   ASSERT_FALSE(drawing.strokes.empty());
   std::string svg, error;
   ASSERT_EQ(WriteSvgDrawing(drawing, options, svg, error), 1) << error;
@@ -669,6 +780,13 @@ TEST_P(SvgRendered, CoversTheProgramsPixelsWithinOnePixel) {
   ASSERT_EQ(rsvg.width, w);
   ASSERT_EQ(rsvg.height, h);
   Raster program = ProgramPicture(drawing, kPixelsPerMm, w, h);
+  // No stroke is cut at the page's edge: no ink on a border pixel.
+  for (int x = 0; x < w; ++x) {
+    EXPECT_FALSE(rsvg.At(x, 0) || rsvg.At(x, h - 1)) << "ink at the edge, column " << x;
+  }
+  for (int y = 0; y < h; ++y) {
+    EXPECT_FALSE(rsvg.At(0, y) || rsvg.At(w - 1, y)) << "ink at the edge, row " << y;
+  }
 
   int program_pixels = 0, uncovered = 0, stray = 0;
   std::string first;
@@ -890,11 +1008,17 @@ int ReadGcode(const std::string& text, const PenSetup& pen, std::vector<PlotStro
   enum { kUnknown, kUp, kDown } state = kUnknown;
   PlotPoint at{0, 0};
   bool moved = false, ended = false;
-  if (lines.empty() || lines[0] != "G21 G17 G90") {
-    error = "the first line is not G21 G17 G90";
+  // The figures first, as comments.
+  size_t first = 0;
+  while (first < lines.size() && !lines[first].empty() && lines[first].front() == '(' &&
+         lines[first].back() == ')') {
+    ++first;
+  }
+  if (first != 3 || lines.size() == first || lines[first] != "G21 G17 G90") {
+    error = "not three comments and then G21 G17 G90";
     return 0;
   }
-  for (size_t k = 1; k < lines.size(); ++k) {
+  for (size_t k = first + 1; k < lines.size(); ++k) {
     const std::string& line = lines[k];
     std::string where = "line " + std::to_string(k + 1) + " '" + line + "': ";
     std::smatch match;
@@ -992,16 +1116,40 @@ TEST(Gcode, WritesTheSmallDrawingLineByLine) {
   options.pen_down = "G01 Z-1 F300";
   options.feed_mm_per_min = 600;
   options.dwell_s = 0.25;
+  Drawing drawing = SmallDrawing();
+  drawing.figures = {4, 3, 12.5, 7.25, 61.0625};
   std::string text, error;
-  ASSERT_EQ(WriteGcode(SmallDrawing(), options, text, error), 1) << error;
-  EXPECT_EQ(text,
-            "G21 G17 G90\nG00 Z5\nG4 P0.250\n"
-            "G00 X1.000 Y2.000\nG01 Z-1 F300\nG4 P0.250\n"
-            "G01 X3.250 Y4.000 F600.000\nG01 X5.000 Y0.000 F600.000\nG00 Z5\nG4 P0.250\n"
-            "G00 X2.000 Y2.000\nG01 Z-1 F300\nG4 P0.250\nG00 Z5\nG4 P0.250\n"
-            "G00 X0.013 Y1.000\nG01 Z-1 F300\nG4 P0.250\n"
-            "G01 X0.013 Y1.000 F600.000\nG00 Z5\nG4 P0.250\n"
-            "M2\n");
+  ASSERT_EQ(WriteGcode(drawing, options, text, error), 1) << error;
+  const std::string header =
+      "(glymorph drawing: 4 strokes, 3 pen lifts)\n"
+      "(pen down 12.500 mm, pen up 7.250 mm)\n"
+      "(estimated time 61.063 s at most)\n";
+  EXPECT_EQ(text, header +
+                      "G21 G17 G90\nG00 Z5\nG4 P0.250\n"
+                      "G00 X1.000 Y2.000\nG01 Z-1 F300\nG4 P0.250\n"
+                      "G01 X3.250 Y4.000 F600.000\nG01 X5.000 Y0.000 F600.000\nG00 Z5\nG4 P0.250\n"
+                      "G00 X2.000 Y2.000\nG01 Z-1 F300\nG4 P0.250\nG00 Z5\nG4 P0.250\n"
+                      "G00 X0.013 Y1.000\nG01 Z-1 F300\nG4 P0.250\n"
+                      "G01 X0.013 Y1.000 F600.000\nG00 Z5\nG4 P0.250\n"
+                      "G00 X0.000 Y0.000\n"
+                      "M2\n");
+
+  // The user's lines after the set-up and before the end; travel at a feed
+  // of its own; the park point.
+  options.gcode_start = {"$H", "G92 X0 Y0"};
+  options.gcode_end = {"M5", "M30 (done)"};
+  options.travel_feed_given = true;
+  options.travel_feed_mm_per_min = 4500;
+  options.dwell_s = 0;
+  drawing.strokes.resize(1);
+  drawing.park = {-10, 200.5};
+  ASSERT_EQ(WriteGcode(drawing, options, text, error), 1) << error;
+  EXPECT_EQ(text, header +
+                      "G21 G17 G90\nG00 Z5\n$H\nG92 X0 Y0\n"
+                      "G01 X1.000 Y2.000 F4500.000\nG01 Z-1 F300\n"
+                      "G01 X3.250 Y4.000 F600.000\nG01 X5.000 Y0.000 F600.000\nG00 Z5\n"
+                      "G01 X-10.000 Y200.500 F4500.000\n"
+                      "M5\nM30 (done)\nM2\n");
 }
 
 }  // namespace

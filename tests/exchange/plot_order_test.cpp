@@ -261,6 +261,7 @@ TEST(PlanStrokeOrder, TravelsLessOnProseThanAGreedyOrderReversedInStretches) {
   options.have_text = true;
   options.text = ReadFile(std::string(GLY_SOURCE_DIR) + "/tests/data/prose.txt");
   options.height_mm = 10;
+  options.order = ORDER_STORED;  // as the symbols store them, to be planned here
   ASSERT_FALSE(options.text.empty());
   Drawing drawing;
   ASSERT_EQ(LayoutDrawing(glyphs, options, drawing, error), 1) << error;

@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,14 +98,69 @@ TEST_F(Runs, ImportWritesTheSetAndExportsGiveTheFontBack) {
   EXPECT_EQ(Read("FROMSVG.SYM"), Read("FUTURAL.SYM"));
 }
 
-TEST_F(Runs, DrawingsReportMissingCodesOnceAndWriteTheirFormats) {
+// A drawing's line of figures, or its JSON object, after what was missing.
+const std::regex kFiguresLine(
+    R"(glymorph: \d+ strokes, \d+ pen lifts, pen down \d+\.\d mm, pen up \d+\.\d mm, )"
+    R"(at most \d+\.\d s to plot\n)");
+const std::regex kFiguresJson(
+    R"(\{"strokes":\d+,"lifts":\d+,"pen_down_mm":\d+\.\d{3},"pen_up_mm":\d+\.\d{3},)"
+    R"("seconds":\d+\.\d{3}\}\n)");
+
+TEST_F(Runs, DrawingsReportMissingCharactersOnceAndTheirFigures) {
   SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
   ASSERT_EQ(Run("--import=" + kFutural + " --first=2 SHIFTED").code, 0);
   // From line 2 on, code 32 is the file's '!', and 127 has no line.
-  Result svg = Run("--export=svg \"--text=$(printf 'ok\\177 \\177')\" SHIFTED drawing.svg");
+  Result svg =
+      Run("--export=svg \"--text=$(printf 'ok\\177 caf\\303\\251 \\177')\" SHIFTED "
+          "drawing.svg");
   ASSERT_EQ(svg.code, 0) << svg.err;
-  EXPECT_EQ(svg.err, "glymorph: no symbol for code 127 in SHIFTED; left out\n");
+  const std::string missing =
+      "glymorph: no symbol for U+007F in SHIFTED; left out\n"
+      "glymorph: no symbol for U+00E9 '\303\251' in SHIFTED; left out\n";
+  ASSERT_EQ(svg.err.substr(0, missing.size()), missing);
+  EXPECT_TRUE(std::regex_match(svg.err.substr(missing.size()), kFiguresLine)) << svg.err;
   EXPECT_NE(Read("drawing.svg").find("<svg"), std::string::npos);
+  // Drawn as another character's symbol; the figures as JSON.
+  Result instead =
+      Run("--export=hpgl --report=json \"--text=caf$(printf '\\303\\251')\" "
+          "--missing=o SHIFTED -");
+  ASSERT_EQ(instead.code, 0) << instead.err;
+  const std::string drawn_as =
+      "glymorph: no symbol for U+00E9 '\303\251' in SHIFTED; drawn as U+006F 'o'\n";
+  ASSERT_EQ(instead.err.substr(0, drawn_as.size()), drawn_as);
+  EXPECT_TRUE(std::regex_match(instead.err.substr(drawn_as.size()), kFiguresJson)) << instead.err;
+  EXPECT_EQ(instead.out, Run("--export=hpgl --text=cafo SHIFTED -").out);
+
+  // Refused: nothing is written.
+  struct Refusal {
+    std::string args, message;
+  };
+  const Refusal refusals[] = {
+      {"--missing=error \"--text=caf$(printf '\\303\\251')\"",
+       "glymorph: no symbol for U+00E9 '\303\251' in the set\n"},
+      {"\"--missing=$(printf '\\303\\251')\" --text=x",
+       "glymorph: --missing=U+00E9 '\303\251': no symbol for it in SHIFTED\n"},
+      {"--text=\"$(printf '\\177')\"",
+       "glymorph: no symbol for U+007F in SHIFTED; left out\nglymorph: nothing to draw\n"},
+      {"--page=a6 --text=WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+       "glymorph: drawing: its ink is 301.9 x 10 mm, larger than the 85 x 128 mm within the "
+       "page's margins\n"},
+      {"--text-file=none.txt", "glymorph: Unable to open none.txt\n"},
+      {"--text-file=bad.txt",
+       "glymorph: bad.txt: not UTF-8: the byte at offset 3 (counted from "
+       "0) is not\n"},
+  };
+  WriteFile(dir_ / "bad.txt", "abc\xff");
+  for (const Refusal& refusal : refusals) {
+    Result r = Run("--export=svg " + refusal.args + " SHIFTED out.svg");
+    EXPECT_EQ(r.code, 1) << refusal.args;
+    EXPECT_EQ(r.err, refusal.message) << refusal.args;
+    EXPECT_FALSE(fs::exists(dir_ / "out.svg")) << refusal.args;
+  }
+  // The text from a file is the text given.
+  WriteFile(dir_ / "two.txt", "ok\nno\r\n");
+  EXPECT_EQ(Run("--export=svg --text-file=two.txt SHIFTED -").out,
+            Run("--export=svg \"--text=$(printf 'ok\\nno\\n')\" SHIFTED -").out);
   Result hpgl = Run("--export=hpgl --height=5 SHIFTED -");
   ASSERT_EQ(hpgl.code, 0) << hpgl.err;
   EXPECT_EQ(hpgl.out.substr(0, 10), "IN;DF;SP1;");
@@ -111,6 +171,99 @@ TEST_F(Runs, DrawingsReportMissingCodesOnceAndWriteTheirFormats) {
   EXPECT_NE(gcode.out.find("G00 Z5"), std::string::npos);
   EXPECT_NE(gcode.out.find("F600"), std::string::npos);
   EXPECT_EQ(gcode.out.find("G4"), std::string::npos) << "no dwell asked for";
+}
+
+// What a plotter does with a drawing, read by a reader of the test's own:
+// the segments drawn (each from one point to the next, either way) and the
+// pen-up travel, in the writer's own units.
+struct PenMotion {
+  std::multiset<std::pair<std::pair<long, long>, std::pair<long, long>>> segments;
+  double travel = 0;
+};
+
+void Segment(PenMotion& motion, std::pair<long, long> a, std::pair<long, long> b) {
+  if (b < a) std::swap(a, b);
+  if (a != b) motion.segments.insert({a, b});
+}
+
+// HPGL: PU to a point, PD through points; 40 units a millimetre.
+PenMotion ReadHpglMotion(const std::string& hpgl) {
+  PenMotion motion;
+  std::pair<long, long> at{0, 0};
+  std::stringstream in(hpgl);
+  std::string command;
+  while (std::getline(in, command, ';')) {
+    while (!command.empty() && command[0] == '\n') command.erase(0, 1);
+    std::string op = command.substr(0, 2);
+    if ((op != "PU" && op != "PD") || command.size() == 2) continue;
+    std::stringstream numbers(command.substr(2));
+    long x = 0, y = 0;
+    char comma = 0;
+    while (numbers >> x >> comma >> y) {
+      if (op == "PU") {
+        motion.travel += std::hypot(double(x - at.first), double(y - at.second)) / 40;
+      } else {
+        Segment(motion, at, {x, y});
+      }
+      at = {x, y};
+      numbers >> comma;
+    }
+  }
+  return motion;
+}
+
+// G-code: the pen's commands as given, moves in thousandths of a mm.
+PenMotion ReadGcodeMotion(const std::string& gcode) {
+  PenMotion motion;
+  std::pair<long, long> at{0, 0};
+  bool down = false;
+  for (const std::string& line : Lines(gcode)) {
+    if (line == "M3 S90" || line == "M5") {
+      down = line == "M3 S90";
+      continue;
+    }
+    double x = 0, y = 0;
+    if (std::sscanf(line.c_str(), "G0%*d X%lf Y%lf", &x, &y) != 2) continue;
+    std::pair<long, long> to{std::lround(x * 1000), std::lround(y * 1000)};
+    if (down) {
+      Segment(motion, at, to);
+    } else {
+      motion.travel +=
+          std::hypot(double(to.first - at.first), double(to.second - at.second)) / 1000;
+    }
+    at = to;
+  }
+  return motion;
+}
+
+// The whole drawing planned draws exactly the segments of the stored order,
+// with far less travel, as the figures it reports say.
+TEST_F(Runs, ThePlannedOrderDrawsTheStoredSegmentsWithLessTravel) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
+  ASSERT_EQ(Run("--import=" + kFutural + " FUTURAL").code, 0);
+  const std::string prose = std::string("--text-file=") + GLY_SOURCE_DIR + "/tests/data/prose.txt";
+  for (const char* format : {"hpgl", "gcode"}) {
+    SCOPED_TRACE(format);
+    PenMotion motion[2];
+    for (int planned = 0; planned < 2; ++planned) {
+      Result r = Run(std::string("--export=") + format + " --report=json " + prose +
+                     (planned ? " --order=plan" : " --order=stored") + " FUTURAL -");
+      ASSERT_EQ(r.code, 0) << r.err;
+      motion[planned] =
+          std::string(format) == "hpgl" ? ReadHpglMotion(r.out) : ReadGcodeMotion(r.out);
+      // The travel reported, back to the park point, is the travel read
+      // (HPGL's points rounded to the 40th of a millimetre).
+      double reported = 0;
+      ASSERT_EQ(
+          std::sscanf(r.err.c_str() + r.err.find("\"pen_up_mm\":"), "\"pen_up_mm\":%lf", &reported),
+          1)
+          << r.err;
+      EXPECT_NEAR(reported, motion[planned].travel, std::string(format) == "hpgl" ? 10 : 1);
+    }
+    EXPECT_GT(motion[0].segments.size(), 10000u);
+    EXPECT_TRUE(motion[0].segments == motion[1].segments) << "the planned order draws others";
+    EXPECT_LT(motion[1].travel, motion[0].travel * 0.55);
+  }
 }
 
 TEST_F(Runs, StatsPrintTheFiguresOfOneSetOrTwo) {
@@ -307,7 +460,39 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{"--export=txt --height=5 A B", "--height is for --export=svg, hpgl or gcode"},
         Misuse{"--export=svg --height=nan A B", "--height takes millimetres above 0, not 'nan'"},
         Misuse{"--export=hpgl --travel-layer A B", "--travel-layer is for --export=svg"},
-        Misuse{"--export=svg --feed=100 A B", "--pen-up, --pen-down, --feed and --dwell are for"},
+        Misuse{"--export=svg --pen-up=M5 A B", "--pen-up and --pen-down are for --export=gcode"},
+        Misuse{"--export=jhf --feed=100 A B",
+               "--feed, --travel-feed, --accel and --dwell are for --export=svg, hpgl or gcode"},
+        Misuse{"--export=hpgl --gcode-end=M5 A B",
+               "--gcode-start and --gcode-end are for --export=gcode"},
+        Misuse{"--export=gcode \"--gcode-start=$(printf 'G28\\tX')\" A B",
+               "--gcode-start takes lines of printable G-code"},
+        Misuse{"--export=svg --text=x --text-file=t A B",
+               "--text and --text-file both give the text: give one"},
+        Misuse{"--export=svg \"--text=$(printf 'ab\\351')\" A B",
+               "--text is not UTF-8: the byte at offset 2 (counted from 0) is not"},
+        Misuse{"--export=svg --missing=xy A B", "--missing takes skip, error or one character"},
+        Misuse{"--export=svg --page=B5 A B", "--page takes A3, A4, A5, A6, Letter, Legal, Tabloid"},
+        Misuse{"--export=svg --page=0x10 A B", "--page takes A3"},
+        Misuse{"--export=svg --align=center A B",
+               "--landscape, --align, --valign, --wrap and --fit are for --export=svg, hpgl or "
+               "gcode with --page"},
+        Misuse{"--export=txt --page=a4 --wrap A B", "--page is for --export=svg, hpgl or gcode"},
+        Misuse{"--export=svg --page=a4 --valign=up A B",
+               "--valign takes top, middle or bottom, not 'up'"},
+        Misuse{"--export=gcode --page=a4 --offset=1,2 A B",
+               "--offset is for --export=hpgl or gcode without --page"},
+        Misuse{"--export=svg --offset=1,2 A B",
+               "--offset is for --export=hpgl or gcode without --page"},
+        Misuse{"--export=hpgl --offset=1 A B", "--offset takes X,Y in millimetres, not '1'"},
+        Misuse{"--export=svg --park=0,0 A B", "--park is for --export=hpgl or gcode"},
+        Misuse{"--export=hpgl --pen-width=1 A B", "--pen-width is for --export=svg"},
+        Misuse{"--export=svg --order=random A B", "--order takes plan or stored, not 'random'"},
+        Misuse{"--export=svg --report=xml A B", "--report takes text or json, not 'xml'"},
+        Misuse{"--export=svg --accel=0 A B",
+               "--accel takes millimetres a second squared above 0, not '0'"},
+        Misuse{"--export=svg --line-spacing=-1 A B",
+               "--line-spacing takes a factor from 0 to 100, not '-1'"},
         Misuse{"--export=gcode --dwell=-1 A B", "--dwell takes seconds from 0, not '-1'"},
         Misuse{"--export=gcode \"--pen-down=$(printf 'M3\\rM5')\" A B",
                "--pen-down takes one line of G-code"},
@@ -339,6 +524,8 @@ TEST_F(Runs, AnOutputThatIsTheInputInAnotherFormatIsRefused) {
   fs::copy_file(fs::path(GLY_SOURCE_DIR) / "samples/DEMO.txt", dir_ / "DEMO.txt");
   ASSERT_EQ(Run("--import=DEMO.txt D2").code, 0);
   const std::string text = Read("DEMO.txt"), set = Read("D2.SYM");
+  WriteFile(dir_ / "note.txt", "AB");
+  WriteFile(dir_ / "end.gc", "M5");
   fs::create_symlink("D2.SYM", dir_ / "link.gc");
   struct Case {
     const char* args;
@@ -349,6 +536,9 @@ TEST_F(Runs, AnOutputThatIsTheInputInAnotherFormatIsRefused) {
       {"--export=gcode D2 D2.SYM", "D2.SYM"},
       {"--export=txt D2 d2.sym", "d2.sym"},
       {"--export=svg D2 link.gc", "link.gc"},
+      // A drawing's text and G-code of the user's are inputs too.
+      {"--export=svg --text-file=note.txt D2 note.txt", "note.txt"},
+      {"--export=gcode --gcode-end=@end.gc D2 end.gc", "end.gc"},
   };
   for (const Case& c : cases) {
     Result r = Run(c.args);
@@ -359,6 +549,8 @@ TEST_F(Runs, AnOutputThatIsTheInputInAnotherFormatIsRefused) {
   }
   EXPECT_EQ(Read("DEMO.txt"), text);
   EXPECT_EQ(Read("D2.SYM"), set);
+  EXPECT_EQ(Read("note.txt"), "AB");
+  EXPECT_EQ(Read("end.gc"), "M5");
   Result plan = Run("--plan D2 D2");
   EXPECT_EQ(plan.code, 0) << plan.err;
 }
