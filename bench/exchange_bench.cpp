@@ -170,6 +170,7 @@ std::vector<PlotStroke> ProseStrokes(int copies) {
   options.have_text = true;
   options.text = ReadAll(GLY_SOURCE_DIR "/tests/data/prose.txt");
   options.height_mm = 10;
+  options.order = ORDER_STORED;  // as the symbols store them, to be planned here
   Drawing drawing;
   std::string error;
   if (options.text.empty() || !LayoutDrawing(Futural(), options, drawing, error)) return {};
@@ -238,7 +239,7 @@ void RunProgram(benchmark::State& state, const std::vector<std::string>& args) {
 void BM_ProcessVersion(benchmark::State& state) {
   RunProgram(state, {"--version"});
 }
-BENCHMARK(BM_ProcessVersion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProcessImport(benchmark::State& state) {
   RunProgram(state, {std::string("--import=") + kJhf, "FUTURAL"});
@@ -256,5 +257,34 @@ void BM_ProcessStats(benchmark::State& state) {
   RunProgram(state, {"--stats=json", "FUTURAL"});
 }
 BENCHMARK(BM_ProcessStats)->Unit(benchmark::kMillisecond);
+
+// A page of prose (2,020 characters) drawn in futural at 10 mm as a whole
+// process, its strokes planned over the whole drawing (the default), to
+// standard output (the program's own work) and to a file (which adds the
+// file system's durable save: the sync of the file and its folder), and in
+// the stored order for the planner's share; next to `true` in the same run:
+// the drawing runs' yardstick is that ratio.
+void BM_ProcessDrawProse(benchmark::State& state, const std::string& format, bool to_file,
+                         const char* order) {
+  if (!Spawn({std::string("--import=") + kJhf, "FUTURAL"})) state.SkipWithError("no import");
+  RunProgram(state, {"--export=" + format, std::string("--order=") + order,
+                     std::string("--text-file=") + GLY_SOURCE_DIR + "/tests/data/prose.txt",
+                     "FUTURAL", to_file ? "prose." + format : "-"});
+}
+BENCHMARK_CAPTURE(BM_ProcessDrawProse, svg, std::string("svg"), false, "plan")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessDrawProse, hpgl, std::string("hpgl"), false, "plan")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessDrawProse, gcode, std::string("gcode"), false, "plan")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessDrawProse, gcode_to_a_file, std::string("gcode"), true, "plan")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessDrawProse, gcode_stored_order, std::string("gcode"), false, "stored")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
