@@ -83,22 +83,54 @@ std::string ReadWholeFile(const std::string& name, size_t limit = kMaxInputBytes
   return text;
 }
 
+// A run's output as it comes: standard output for "-", else a file through
+// the safe replacement, begun with the first piece, so that a run that
+// fails before it writes has touched nothing.
+class Output {
+ public:
+  explicit Output(const std::string& name) : name_(name) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void Put(const std::string& piece) {
+    if (name_ == "-") {
+      if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
+        Bad("Write error on standard output");
+      }
+      return;
+    }
+    if (!begun_) Begin();
+    DosReplaceWrite(&file_, piece.data(), piece.size());
+  }
+
+  void Finish() {
+    if (name_ == "-") {
+      if (std::fflush(stdout) != 0) Bad("Write error on standard output");
+      return;
+    }
+    if (!begun_) Begin();
+    if (!DosReplaceCommit(&file_)) Bad("Write error or disk full: " + name_);
+  }
+
+ private:
+  void Begin() {
+    if (DosNameTooLong(name_.c_str())) Bad(name_ + ": the name is too long for the file system");
+    if (!DosCanCreate(name_.c_str())) Bad("Unable to open " + name_);
+    if (!DosReplaceBegin(&file_, name_.c_str())) Bad("Unable to open " + name_);
+    begun_ = true;
+  }
+
+  std::string name_;
+  DosReplacement file_;
+  bool begun_ = false;
+};
+
 // Writes `text` to `name` ("-": standard output) through the safe
 // replacement.
 void WriteOutput(const std::string& name, const std::string& text) {
-  if (name == "-") {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-      Bad("Write error on standard output");
-    }
-    return;
-  }
-  if (DosNameTooLong(name.c_str())) Bad(name + ": the name is too long for the file system");
-  if (!DosCanCreate(name.c_str())) Bad("Unable to open " + name);
-  DosReplacement file;
-  if (!DosReplaceBegin(&file, name.c_str())) Bad("Unable to open " + name);
-  DosReplaceWrite(&file, text.data(), text.size());
-  if (!DosReplaceCommit(&file)) Bad("Write error or disk full: " + name);
+  Output output(name);
+  output.Put(text);
+  output.Finish();
 }
 
 // A set name as the program takes it: upper case, .SYM unless it has an
@@ -282,8 +314,14 @@ int HasSymbolFor(const GlyphSet& glyphs, char32_t ch) {
       Note("no symbol for " + CharacterName(ch) + " in " + run.names[0] + "; " + instead);
     }
   }
-  if (!laid_out || !format.write_drawing(drawing, plot, text, error)) Bad(error);
-  WriteOutput(run.names[1], text);
+  if (!laid_out) Bad(error);
+  // Written as it is made: the text of a large drawing is never held whole.
+  Output output(run.names[1]);
+  if (!format.write_drawing(
+          drawing, plot, [&output](const std::string& piece) { output.Put(piece); }, error)) {
+    Bad(error);
+  }
+  output.Finish();
   std::string figures = run.report_json ? DrawingFiguresJson(drawing.figures)
                                         : "glymorph: " + DrawingFiguresText(drawing.figures);
   std::fputs(figures.c_str(), stderr);

@@ -166,6 +166,18 @@ int CheckMachineOptions(const PlotOptions& options, std::string& error);
 std::string DrawingFiguresText(const DrawingFigures& figures);
 std::string DrawingFiguresJson(const DrawingFigures& figures);
 
+// Where a drawing's text goes as it is written: a piece at a time, each
+// about 64 KiB, so that a large drawing is never held whole. A writer
+// checks everything before its first piece: on an error nothing has gone.
+using TextSink = std::function<void(const std::string& piece)>;
+
+int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, const TextSink& sink,
+                    std::string& error);
+int WriteHpgl(const Drawing& drawing, const PlotOptions& options, const TextSink& sink,
+              std::string& error);
+int WriteGcode(const Drawing& drawing, const PlotOptions& options, const TextSink& sink,
+               std::string& error);
+// The same into one string.
 int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::string& text,
                     std::string& error);
 int WriteHpgl(const Drawing& drawing, const PlotOptions& options, std::string& text,
@@ -228,7 +240,7 @@ struct Format {
               std::vector<std::string>& notes, std::string& error);
   int (*write_font)(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
                     std::string& error);
-  int (*write_drawing)(const Drawing& drawing, const PlotOptions& options, std::string& text,
+  int (*write_drawing)(const Drawing& drawing, const PlotOptions& options, const TextSink& sink,
                        std::string& error);
   PlotAxes axes;  // a drawing's
 };

@@ -91,11 +91,39 @@ int CheckPenCommand(const std::string& command, const char* which, std::string& 
   return 1;
 }
 
-// Room for the text of a drawing, so that it is not copied as it grows.
-size_t RoomFor(const Drawing& drawing, size_t per_point, size_t per_stroke) {
-  size_t points = 0;
-  for (const PlotStroke& stroke : drawing.strokes) points += stroke.size();
-  return 1024 + points * per_point + drawing.strokes.size() * per_stroke;
+// The text of a drawing goes to its sink in pieces of about this size, each
+// built in one buffer kept for the next: a drawing's text is not held whole.
+constexpr size_t kPieceSize = 64 * 1024;
+
+class Pieces {
+ public:
+  explicit Pieces(const TextSink& sink) : sink_(sink) { out_.reserve(kPieceSize + 4096); }
+  std::string& out() { return out_; }
+  // Between strokes: the piece goes once it is full enough.
+  void Pass() {
+    if (out_.size() >= kPieceSize) Flush();
+  }
+  void Flush() {
+    if (!out_.empty()) sink_(out_);
+    out_.clear();
+  }
+
+ private:
+  const TextSink& sink_;
+  std::string out_;
+};
+
+// The writers into one string, as a sink.
+int WriteToString(int (*write)(const Drawing&, const PlotOptions&, const TextSink&, std::string&),
+                  const Drawing& drawing, const PlotOptions& options, std::string& text,
+                  std::string& error) {
+  text.clear();
+  std::string whole;
+  if (!write(
+          drawing, options, [&whole](const std::string& piece) { whole += piece; }, error))
+    return 0;
+  text = std::move(whole);
+  return 1;
 }
 
 // Writes points of a drawing as SVG: from the page's top left, y down.
@@ -120,9 +148,8 @@ class SvgPoints {
 
 }  // namespace
 
-int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::string& text,
+int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, const TextSink& sink,
                     std::string& error) {
-  text.clear();
   if (!CheckDrawing(drawing, kMaxDrawingMm, error)) return 0;
   if (!(options.pen_width_mm > 0 && options.pen_width_mm <= 100)) {
     error = "drawing: the pen width " + ShownNumber(options.pen_width_mm) +
@@ -134,8 +161,8 @@ int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::str
   AppendShort(height, drawing.height_mm);
   AppendShort(pen, options.pen_width_mm);
   SvgPoints svg(drawing);
-  std::string out;
-  out.reserve(RoomFor(drawing, 16, options.travel_layer ? 64 : 24));
+  Pieces pieces(sink);
+  std::string& out = pieces.out();
   out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
   out.append(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -155,6 +182,7 @@ int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::str
       svg.Append(out, stroke[k]);
     }
     out.append("\"/>\n");
+    pieces.Pass();
   }
   out.append("</g>\n");
   if (options.travel_layer) {
@@ -172,22 +200,27 @@ int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::str
     for (const PlotStroke& stroke : drawing.strokes) {
       travel(stroke[0]);
       at = stroke.back();
+      pieces.Pass();
     }
     travel(drawing.park);
     out.append("</g>\n");
   }
   out.append("</svg>\n");
-  text = std::move(out);
+  pieces.Flush();
   return 1;
 }
 
-int WriteHpgl(const Drawing& drawing, const PlotOptions& /*options*/, std::string& text,
+int WriteSvgDrawing(const Drawing& drawing, const PlotOptions& options, std::string& text,
+                    std::string& error) {
+  return WriteToString(WriteSvgDrawing, drawing, options, text, error);
+}
+
+int WriteHpgl(const Drawing& drawing, const PlotOptions& /*options*/, const TextSink& sink,
               std::string& error) {
-  text.clear();
   if (!CheckDrawing(drawing, kMaxHpgl / kHpglUnitsPerMm, error)) return 0;
-  std::string out;
-  out.reserve(RoomFor(drawing, 12, 16));
-  out = "IN;DF;SP1;\n";
+  Pieces pieces(sink);
+  std::string& out = pieces.out();
+  out.append("IN;DF;SP1;\n");
   char number[24];
   auto units = [&](const PlotPoint& point) {
     auto end =
@@ -208,18 +241,23 @@ int WriteHpgl(const Drawing& drawing, const PlotOptions& /*options*/, std::strin
       units(stroke[k]);
     }
     out.append(";\n");
+    pieces.Pass();
   }
   // Pen up at the park point, the pen put away.
   out.append("PU");
   units(drawing.park);
   out.append(";SP0;IN;\n");
-  text = std::move(out);
+  pieces.Flush();
   return 1;
 }
 
-int WriteGcode(const Drawing& drawing, const PlotOptions& options, std::string& text,
+int WriteHpgl(const Drawing& drawing, const PlotOptions& options, std::string& text,
+              std::string& error) {
+  return WriteToString(WriteHpgl, drawing, options, text, error);
+}
+
+int WriteGcode(const Drawing& drawing, const PlotOptions& options, const TextSink& sink,
                std::string& error) {
-  text.clear();
   if (!CheckPenCommand(options.pen_up, "pen-up", error) ||
       !CheckPenCommand(options.pen_down, "pen-down", error) ||
       !CheckMachineOptions(options, error)) {
@@ -252,8 +290,8 @@ int WriteGcode(const Drawing& drawing, const PlotOptions& options, std::string& 
     travel += '\n';
   }
   const char* travel_move = options.travel_feed_given ? "G01 X" : "G00 X";
-  std::string out;
-  out.reserve(RoomFor(drawing, 24 + feed.size(), 2 * (up.size() + 24)));
+  Pieces pieces(sink);
+  std::string& out = pieces.out();
   auto xy = [&out](const PlotPoint& point) {
     AppendFixed(out, point.x);
     out.append(" Y");
@@ -284,14 +322,20 @@ int WriteGcode(const Drawing& drawing, const PlotOptions& options, std::string& 
       out.append(feed);
     }
     out.append(up);
+    pieces.Pass();
   }
   out.append(travel_move);
   xy(drawing.park);
   out.append(travel);
   for (const std::string& line : options.gcode_end) out.append(line).append("\n");
   out.append("M2\n");
-  text = std::move(out);
+  pieces.Flush();
   return 1;
+}
+
+int WriteGcode(const Drawing& drawing, const PlotOptions& options, std::string& text,
+               std::string& error) {
+  return WriteToString(WriteGcode, drawing, options, text, error);
 }
 
 int GcodeLines(const std::string& text, std::vector<std::string>& lines, std::string& error) {

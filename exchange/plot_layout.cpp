@@ -108,21 +108,26 @@ int IndexGlyphs(const GlyphSet& glyphs, std::vector<const Glyph*>& table, std::s
 // stroke at the origin. A move that nothing draws from is no stroke: the
 // pen never touches the paper there.
 void StrokesOf(const Glyph& glyph, double x, double y, std::vector<PlotStroke>& strokes) {
-  PlotStroke stroke;
-  auto finish = [&]() {
-    if (stroke.size() >= 2) strokes.push_back(std::move(stroke));
-    stroke.clear();
-  };
-  for (const SymbolRecord& record : glyph.records) {
-    PlotPoint point{x + record.x, y + record.y};
-    if (record.op == OP_MOVE) {
-      finish();
-    } else if (stroke.empty()) {
-      stroke.push_back(PlotPoint{x, y});
+  const std::vector<SymbolRecord>& records = glyph.records;
+  size_t k = 0;
+  while (k < records.size()) {
+    // A stroke: a move and the draws after it, or draws from the origin.
+    size_t end = k + 1;
+    while (end < records.size() && records[end].op != OP_MOVE) ++end;
+    bool from_origin = records[k].op != OP_MOVE;
+    size_t points = end - k + (from_origin ? 1 : 0);
+    if (points >= 2) {
+      // Each stroke's points in one allocation of its size: a drawing holds
+      // thousands of them.
+      PlotStroke stroke;
+      stroke.reserve(points);
+      if (from_origin) stroke.push_back(PlotPoint{x, y});
+      for (size_t r = k; r < end; ++r)
+        stroke.push_back(PlotPoint{x + records[r].x, y + records[r].y});
+      strokes.push_back(std::move(stroke));
     }
-    stroke.push_back(point);
+    k = end;
   }
-  finish();
 }
 
 // The box of what a symbol draws, from its origin; empty when it draws

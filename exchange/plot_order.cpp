@@ -36,12 +36,15 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // sums of distances to stay exact enough to compare.
 constexpr double kMaxOrderedMm = 1e9;
 // The ends listed near each end, which joins and moves are tried with.
-constexpr int kNeighbours = 6;
+// With four, single runs moved and one round (below), a page of prose
+// travels 7 % further than with eight, chains of three and three rounds,
+// in half the time.
+constexpr int kNeighbours = 4;
 // The most points looked at for one point's list or its nearest, so that
 // a crowd of points in a few cells costs no more than so many each.
 constexpr int kMostLooked = 128;
 // The longest chain of runs an Or-opt move carries.
-constexpr int kMaxChain = 3;
+constexpr int kMaxChain = 1;
 // Looks at a run's moves allowed, per run, in each round.
 constexpr int kLooksPerRun = 40;
 // The longest stretch a move reverses: one move's cost stays bounded
@@ -211,6 +214,9 @@ class Grid {
     int count = static_cast<int>(group.size());
     lists.assign(static_cast<size_t>(count) * kNeighbours, -1);
     cut.assign(count, 0);
+    // The groups in the cells' order, read as the points are.
+    std::vector<int> group_at(count);
+    for (int s = 0; s < count; ++s) group_at[s] = group[items_[s]];
     for (int s = 0; s < count; ++s) {
       int i = items_[s];
       Point p = at_[s];
@@ -229,7 +235,7 @@ class Grid {
         looked += e - t;
         for (; t < e; ++t) {
           double squared = Squared(p, at_[t]);
-          if (squared < few.far && group[items_[t]] != own) few.Offer(items_[t], squared);
+          if (squared < few.far && group_at[t] != own) few.Offer(items_[t], squared);
         }
       }
       if (few.kept < kNeighbours && Inside(p, cx - 1, cx + 1, cy - 1, cy + 1) < kInf) {

@@ -386,3 +386,55 @@ TEST(Gcode, LinesOfTheUsersOwn) {
 }
 
 }  // namespace
+
+// A drawing's text goes out in bounded pieces that make up the whole, and an
+// error comes before any piece.
+TEST(Writers, GiveTheTextInPiecesThatMakeTheWhole) {
+  PlotOptions options;
+  options.have_text = true;
+  options.text = std::string(4000, 'W');
+  options.height_mm = 21;
+  options.order = ORDER_STORED;
+  Drawing drawing = Laid(options);
+  // Each stroke begins with its marker once; the text ends as the format does.
+  const struct {
+    const char* name;
+    const char* stroke;
+    const char* ending;
+  } kWriters[] = {{"svg", "<path d=\"M ", "</g>\n</svg>\n"},
+                  {"hpgl", ";PD", ";SP0;IN;\n"},
+                  {"gcode", "G00 X", "\nM2\n"}};
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    const Format& format = *FormatNamed(writer.name);
+    std::vector<std::string> pieces;
+    std::string error, whole;
+    ASSERT_EQ(
+        format.write_drawing(
+            drawing, options, [&](const std::string& piece) { pieces.push_back(piece); }, error),
+        1)
+        << error;
+    ASSERT_GE(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LE(piece.size(), 80u * 1024);
+      joined += piece;
+    }
+    size_t strokes = 0;
+    for (size_t at = joined.find(writer.stroke); at != std::string::npos;
+         at = joined.find(writer.stroke, at + 1)) {
+      ++strokes;
+    }
+    // G-code's park is a travel move too.
+    EXPECT_EQ(strokes, drawing.strokes.size() + (std::string(writer.name) == "gcode" ? 1 : 0));
+    EXPECT_TRUE(joined.ends_with(writer.ending));
+
+    Drawing bad = drawing;
+    bad.strokes[1][0].x = std::nan("");
+    pieces.clear();
+    EXPECT_EQ(format.write_drawing(
+                  bad, options, [&](const std::string& piece) { pieces.push_back(piece); }, error),
+              0);
+    EXPECT_TRUE(pieces.empty());
+  }
+}
