@@ -150,8 +150,8 @@ int TakeText(CommandLine& line, const char* value, std::string& error) {
   std::u32string decoded;
   size_t bad = 0;
   if (!DecodeUtf8(value, decoded, bad)) {
-    return Refuse(error, "--text is not UTF-8: the byte at offset " + std::to_string(bad) +
-                             " (counted from 0) is not");
+    return Refuse(
+        error, "--text is not UTF-8 at byte offset " + std::to_string(bad) + " (counted from 0)");
   }
   line.run.plot.have_text = true;
   line.run.plot.text = value;

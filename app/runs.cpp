@@ -262,8 +262,8 @@ PlotOptions DrawingOptions(const RunRequest& run, const Format& format) {
     std::u32string decoded;
     size_t bad = 0;
     if (!DecodeUtf8(plot.text, decoded, bad)) {
-      Bad(run.text_file + ": not UTF-8: the byte at offset " + std::to_string(bad) +
-          " (counted from 0) is not");
+      Bad(run.text_file + ": not UTF-8 at byte offset " + std::to_string(bad) +
+          " (counted from 0)");
     }
   }
   plot.gcode_start = GcodeText(run.gcode_start, "gcode-start");

@@ -146,9 +146,7 @@ TEST_F(Runs, DrawingsReportMissingCharactersOnceAndTheirFigures) {
        "glymorph: drawing: its ink is 301.9 x 10 mm, larger than the 85 x 128 mm within the "
        "page's margins\n"},
       {"--text-file=none.txt", "glymorph: Unable to open none.txt\n"},
-      {"--text-file=bad.txt",
-       "glymorph: bad.txt: not UTF-8: the byte at offset 3 (counted from "
-       "0) is not\n"},
+      {"--text-file=bad.txt", "glymorph: bad.txt: not UTF-8 at byte offset 3 (counted from 0)\n"},
   };
   WriteFile(dir_ / "bad.txt", "abc\xff");
   for (const Refusal& refusal : refusals) {
@@ -470,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{"--export=svg --text=x --text-file=t A B",
                "--text and --text-file both give the text: give one"},
         Misuse{"--export=svg \"--text=$(printf 'ab\\351')\" A B",
-               "--text is not UTF-8: the byte at offset 2 (counted from 0) is not"},
+               "--text is not UTF-8 at byte offset 2 (counted from 0)"},
         Misuse{"--export=svg --missing=xy A B", "--missing takes skip, error or one character"},
         Misuse{"--export=svg --page=B5 A B", "--page takes A3, A4, A5, A6, Letter, Legal, Tabloid"},
         Misuse{"--export=svg --page=0x10 A B", "--page takes A3"},
