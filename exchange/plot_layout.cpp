@@ -14,6 +14,7 @@
 #include "exchange/decimal.h"
 #include "exchange/exchange.h"
 #include "exchange/plot_order.h"
+#include "exchange/xml_scanner.h"
 #include "glyph/glyph.h"
 
 namespace {
@@ -500,59 +501,15 @@ std::string CharacterName(char32_t ch) {
   bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
   if (control || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return name;
   std::string utf8;
-  if (ch < 0x80) {
-    utf8 += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (ch >> 6));
-    utf8 += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (ch >> 12));
-    utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (ch >> 18));
-    utf8 += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (ch & 0x3F));
-  }
+  xml::AppendUtf8(utf8, ch);
   return name + " '" + utf8 + "'";
 }
 
 int DecodeUtf8(const std::string& text, std::u32string& decoded, size_t& bad_offset) {
-  decoded.clear();
-  size_t k = 0;
-  while (k < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[k]);
-    int more = lead < 0x80             ? 0
-               : (lead & 0xE0) == 0xC0 ? 1
-               : (lead & 0xF0) == 0xE0 ? 2
-               : (lead & 0xF8) == 0xF0 ? 3
-                                       : -1;
-    if (more < 0 || text.size() - k <= static_cast<size_t>(more)) {
-      bad_offset = k;
-      return 0;
-    }
-    char32_t ch = more == 0   ? lead
-                  : more == 1 ? lead & 0x1F
-                  : more == 2 ? lead & 0x0F
-                              : lead & 0x07;
-    for (int j = 1; j <= more; ++j) {
-      unsigned char next = static_cast<unsigned char>(text[k + static_cast<size_t>(j)]);
-      if ((next & 0xC0) != 0x80) {
-        bad_offset = k;
-        return 0;
-      }
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (ch < kLeast[more] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-      bad_offset = k;
-      return 0;
-    }
-    decoded += ch;
-    k += static_cast<size_t>(more) + 1;
-  }
-  return 1;
+  std::vector<uint32_t> codes;
+  int ok = xml::DecodeUtf8(text, codes, &bad_offset);
+  decoded.assign(codes.begin(), codes.end());
+  return ok;
 }
 
 int LayoutDrawingIn(const GlyphLookup& font, const PlotOptions& options, Drawing& drawing,

@@ -31,9 +31,13 @@ void AppendUtf8(std::string& out, uint32_t code) {
   }
 }
 
-int DecodeUtf8(const std::string& text, std::vector<uint32_t>& codes) {
+int DecodeUtf8(const std::string& text, std::vector<uint32_t>& codes, size_t* bad_offset) {
   codes.clear();
   size_t at = 0;
+  auto bad = [&]() {
+    if (bad_offset) *bad_offset = at;
+    return 0;
+  };
   while (at < text.size()) {
     auto lead = static_cast<unsigned char>(text[at]);
     int extra = 0;
@@ -48,15 +52,15 @@ int DecodeUtf8(const std::string& text, std::vector<uint32_t>& codes) {
     } else if ((lead & 0xF8) == 0xF0) {
       extra = 3, code = lead & 0x07, least = 0x10000;
     } else {
-      return 0;
+      return bad();
     }
-    if (text.size() - at <= static_cast<size_t>(extra)) return 0;
+    if (text.size() - at <= static_cast<size_t>(extra)) return bad();
     for (int k = 1; k <= extra; ++k) {
       auto next = static_cast<unsigned char>(text[at + k]);
-      if ((next & 0xC0) != 0x80) return 0;
+      if ((next & 0xC0) != 0x80) return bad();
       code = (code << 6) | (next & 0x3F);
     }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return bad();
     codes.push_back(code);
     at += 1 + extra;
   }

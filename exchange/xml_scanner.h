@@ -22,8 +22,9 @@ namespace xml {
 // Appends `code` (at most 10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, uint32_t code);
 // The code points of UTF-8 `text`; 0 when it is not valid UTF-8 (overlong
-// forms, surrogates and codes above 10FFFF included).
-int DecodeUtf8(const std::string& text, std::vector<uint32_t>& codes);
+// forms, surrogates and codes above 10FFFF included), with `bad_offset`
+// (when given) where the first bad character begins.
+int DecodeUtf8(const std::string& text, std::vector<uint32_t>& codes, size_t* bad_offset = nullptr);
 // Whether `code` may stand in an XML document (XML 1.0's Char).
 bool IsChar(uint32_t code);
 // XML's white space: space, tab, line feed and carriage return.
