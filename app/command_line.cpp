@@ -138,6 +138,27 @@ int TakeFirst(CommandLine& line, const char* value, std::string& error) {
   return 1;
 }
 
+int TakeStrict(CommandLine& line, const char*, std::string&) {
+  line.run.strict = true;
+  return 1;
+}
+
+int TakeCapHeight(CommandLine& line, const char* value, std::string& error) {
+  double number = 0;
+  if (!ParseNumber(value, 1, kMaxCapHeight, number) || number != std::floor(number)) {
+    return Refuse(error, std::string("--cap-height takes grid units 1 to ") +
+                             std::to_string(kMaxCapHeight) + ", not '" + value + "'");
+  }
+  line.run.cap_height = static_cast<int>(number);
+  return 1;
+}
+
+int TakeFont(CommandLine& line, const char* value, std::string& error) {
+  if (value[0] == '\0') return Refuse(error, "--font needs a file name");
+  line.run.font_file = value;
+  return 1;
+}
+
 int TakeExport(CommandLine& line, const char* value, std::string& error) {
   line.run.export_format = FormatNamed(value);
   if (line.run.export_format) return 1;
@@ -461,14 +482,32 @@ const OptionRow kOptions[] = {
     {nullptr, NO_VALUE, 0, false, nullptr, nullptr, nullptr, nullptr,
      "Runs without a screen (exit code 0, 1 for a bad file, 2 for a bad command line):"},
     {"import", VALUE, RUN_IMPORT, true, nullptr, nullptr, TakeImport, "--import=FILE OUT",
-     "a Hershey .jhf font, an SVG font (.svg) or the\n"
-     "text form of a set (.txt) into the set OUT\n"},
+     "a Hershey .jhf font, an SVG font (.svg), a\n"
+     "LibreCAD font (.lff) or the text form of a set\n"
+     "(.txt) into the set OUT; characters beyond\n"
+     "U+007F into OUT1, OUT2, ... (96 a set) and the\n"
+     "font file OUT.FNT mapping every character\n"},
     {"first", VALUE, RUN_IMPORT, false, nullptr, "--first is for --import", TakeFirst, "--first=N",
      "the .jhf line that becomes code 32 (1)\n"},
+    {"strict", NO_VALUE, RUN_IMPORT, false, nullptr, "--strict is for --import", TakeStrict,
+     "--strict",
+     "a glyph that cannot be a symbol (more than 127\n"
+     "records, a point outside the grid) ends the run,\n"
+     "nothing written; else it is left out and named\n"},
+    {"cap-height", VALUE, RUN_IMPORT | RUN_EXPORT, false, nullptr,
+     "--cap-height is for --import and --export", TakeCapHeight, "--cap-height=UNITS",
+     "the grid: capitals fill 0..UNITS (21, at most\n"
+     "120); an import writes OUT.FNT with it; a bare\n"
+     "set exported or drawn takes its units from it\n"},
     {"export", VALUE, RUN_EXPORT, true, nullptr, nullptr, TakeExport, "--export=FORMAT IN OUT",
-     "the set IN as jhf, svgfont or txt, or a drawing\n"
-     "for plotters as svg, hpgl or gcode; OUT - is\n"
-     "standard output\n"},
+     "the set IN as jhf, svgfont, lff or txt, or a\n"
+     "drawing for plotters as svg, hpgl or gcode; OUT\n"
+     "- is standard output\n"},
+    {"font", VALUE, RUN_EXPORT, false, "svg hpgl gcode svgfont jhf lff",
+     "--font is for --export=svg, hpgl, gcode, svgfont, jhf or lff", TakeFont, "--font=FILE.FNT",
+     "--export=FORMAT --font=FILE.FNT OUT: the font's\n"
+     "characters from its sets (a set named stands\n"
+     "for U+0020..U+007F); jhf writes its ASCII only\n"},
     {"text", VALUE, RUN_EXPORT, false, kDrawings, "--text is for --export=svg, hpgl or gcode",
      TakeText, "--text=STRING",
      "what a drawing shows, in UTF-8 (a line end in it\n"
@@ -482,7 +521,9 @@ const OptionRow kOptions[] = {
      "a character the set has no symbol for: left out\n"
      "(skip), an error, or drawn as CHAR\n"},
     {"height", VALUE, RUN_EXPORT, false, kDrawings, "--height is for --export=svg, hpgl or gcode",
-     TakeHeight, "--height=MM", "the height of a drawing's 0..21 band (10)\n"},
+     TakeHeight, "--height=MM",
+     "the height of a drawing's capitals, its 0..21\n"
+     "band or the font's cap-height (10)\n"},
     {"line-spacing", VALUE, RUN_EXPORT, false, kDrawings,
      "--line-spacing is for --export=svg, hpgl or gcode", TakeLineSpacing, "--line-spacing=FACTOR",
      "baseline to baseline in bands (1.5)\n"},

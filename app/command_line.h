@@ -24,6 +24,9 @@ enum RunKind : unsigned {
 struct RunRequest {
   std::string import_file;                // --import=FILE
   int first_line = 1;                     // --first=N
+  bool strict = false;                    // --strict
+  int cap_height = 0;                     // --cap-height=UNITS; 0: not given
+  std::string font_file;                  // --font=FILE.FNT (or a set)
   const Format* export_format = nullptr;  // --export=FORMAT
   std::string stats;                      // --stats[=json]: "table" or "json"; empty: none
   bool plan = false;                      // --plan[=LIFT_COST]

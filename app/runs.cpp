@@ -202,6 +202,48 @@ std::string ImportedFormats(bool numbered_lines_only) {
   return ListWithOr(described);
 }
 
+// A name's directory with its separator ("" for none), and the rest.
+std::string DirectoryOf(const std::string& name) {
+  size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
+std::string LeafOf(const std::string& name) {
+  return name.substr(DirectoryOf(name).size());
+}
+
+// A name as one line of a comment: control characters shown as '?'.
+std::string OneLine(const std::string& text) {
+  std::string line = text;
+  for (char& ch : line) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+  }
+  return line;
+}
+
+std::string CountText(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The sets and the font file an import writes for OUT: OUT.SYM (as a set
+// name is taken), OUT1.SYM, ... beside it and OUT.FNT.
+struct ImportNames {
+  std::string stem;       // the first set's name without its extension
+  std::string extension;  // its extension, with the dot
+  std::string font;       // the font file's name
+};
+
+ImportNames NamesForImport(const std::string& out) {
+  ImportNames names;
+  std::string first = SetName(out);
+  size_t dot = first.rfind('.');
+  if (dot == std::string::npos || dot < DirectoryOf(first).size()) dot = first.size();
+  names.stem = first.substr(0, dot);
+  names.extension = first.substr(dot);
+  names.font = names.stem + ".FNT";
+  return names;
+}
+
 [[noreturn]] void RunImport(const RunRequest& run) {
   if (run.names.size() != 1)
     Usage("--import=FILE takes one output set: glymorph --import=FILE OUT");
@@ -212,25 +254,60 @@ std::string ImportedFormats(bool numbered_lines_only) {
   if (run.first_line != 1 && !format->numbered_lines) {
     Usage("--first is for " + ImportedFormats(true) + " files");
   }
-  if (run.names[0] != "-") RefuseOutputOverInput(run.import_file, SetFile(run.names[0]));
+  const std::string& out = run.names[0];
+  const bool to_stdout = out == "-";
+  ImportNames names;
+  if (!to_stdout) {
+    names = NamesForImport(out);
+    RefuseOutputOverInput(run.import_file, SetFile(out));
+  }
   std::string text = ReadWholeFile(run.import_file);
-  GlyphSet glyphs;
+  Font font;
   std::string error;
   std::vector<std::string> notes;
-  if (!format->read(text, run.import_file.c_str(), run.first_line, glyphs, notes, error)) {
-    Bad(error);
-  }
+  ReadOptions options;
+  options.first_line = run.first_line;
+  options.cap_height = run.cap_height;
+  options.strict = run.strict;
+  if (!format->read(text, run.import_file.c_str(), options, font, notes, error)) Bad(error);
   for (const std::string& line : notes) Note(run.import_file + ": " + line);
-  for (const Glyph& glyph : glyphs) {
-    if (glyph.code < kFirstSymbol || glyph.code > kLastSymbol) {
-      Note(run.import_file + ": code " + std::to_string(glyph.code) +
-           " is outside a set's 32..127 and left out");
-    }
-  }
-  if (format->numbered_lines && glyphs.empty())
+  if (format->numbered_lines && font.glyphs.empty())
     Bad(run.import_file + ": no glyph from line " + std::to_string(run.first_line) + " on");
-  if (!SymbolSetOfGlyphs(glyphs)) DosExit(1);
-  SaveSet(run.names[0]);
+  std::vector<GlyphSet> sets;
+  std::vector<std::string> set_names;
+  FontFile map;
+  SplitFont(font, LeafOf(names.stem), names.extension, sets, set_names, map);
+  if (to_stdout) {
+    // Standard output holds one set: what needs more is said, not lost
+    // without a word.
+    if (sets.size() > 1) {
+      size_t beyond = font.glyphs.size() - sets[0].size();
+      Note(run.import_file + ": " + CountText(beyond, "character", "characters") +
+           " beyond U+007F left out: standard output holds one set; name an output set for "
+           "them all");
+    }
+    if (!SymbolSetOfGlyphs(sets[0])) DosExit(1);
+    SaveSet("-");
+    DosExit(0);
+  }
+  // A font file when there is more than one set, or a grid other than the
+  // sets' own: what the sets alone cannot say.
+  bool write_font = sets.size() > 1 || font.cap_height != kDefaultCapHeight;
+  const std::string directory = DirectoryOf(names.stem);
+  for (size_t k = 1; k < sets.size(); ++k) {
+    RefuseOutputOverInput(run.import_file, SetFile(directory + set_names[k]));
+  }
+  if (write_font) RefuseOutputOverInput(run.import_file, SetFile(names.font));
+  for (size_t k = 0; k < sets.size(); ++k) {
+    if (!SymbolSetOfGlyphs(sets[k])) DosExit(1);
+    SaveSet(k == 0 ? out : directory + set_names[k]);
+  }
+  if (write_font) {
+    std::string comment =
+        "GLYMORPH font: " + CountText(font.glyphs.size(), "character", "characters") + " in " +
+        CountText(sets.size(), "set", "sets") + ", from " + OneLine(LeafOf(run.import_file));
+    WriteOutput(SetFile(names.font), WriteFontFile(map, comment));
+  }
   DosExit(0);
 }
 
@@ -272,38 +349,100 @@ PlotOptions DrawingOptions(const RunRequest& run, const Format& format) {
   return plot;
 }
 
-int HasSymbolFor(const GlyphSet& glyphs, char32_t ch) {
-  for (const Glyph& glyph : glyphs) {
-    if (static_cast<char32_t>(glyph.code) == ch) return 1;
+// A font as a run names it: a .FNT file and the sets it maps from, or a
+// set, which stands for the font of its codes 32..127 at `cap_height` (the
+// sets' 21 when 0). Every fault ends the run. `files`: the sets' files.
+Font LoadFont(const std::string& name, int cap_height, std::vector<std::string>& files) {
+  Font font;
+  files.clear();
+  if (FileExtension(name) != ".fnt") {
+    files.push_back(SetFile(name));
+    LoadSet(name);
+    font.glyphs = GlyphsOfSymbolSet();
+    font.cap_height = cap_height > 0 ? cap_height : kDefaultCapHeight;
+    return font;
   }
-  return 0;
+  if (cap_height > 0) {
+    Usage("--cap-height is for a set: the font " + name + " gives its own in its cap-height line");
+  }
+  const std::string path = SetFile(name);
+  FontFile file;
+  std::string error;
+  if (!ReadFontFile(ReadWholeFile(path), name.c_str(), file, error)) Bad(error);
+  font.cap_height = file.cap_height;
+  // Each set read once, in the order the font first names it; its sets lie
+  // beside the font file, wherever the data path put it.
+  std::string directory = DirectoryOf(path);
+  if (directory.empty()) directory = "./";
+  std::vector<std::string> loaded_names;
+  std::vector<GlyphSet> loaded;
+  for (const FontEntry& entry : file.entries) {
+    size_t k = 0;
+    while (k < loaded_names.size() && loaded_names[k] != entry.set) ++k;
+    if (k == loaded_names.size()) {
+      LoadSet(directory + entry.set);
+      files.push_back(SetFile(directory + entry.set));
+      loaded_names.push_back(entry.set);
+      loaded.push_back(GlyphsOfSymbolSet());
+    }
+    const Glyph* symbol = nullptr;
+    for (const Glyph& glyph : loaded[k]) {
+      if (glyph.code == entry.code) symbol = &glyph;
+    }
+    if (!symbol) {
+      Bad(name + ": " + CharacterName(entry.ch) + " is code " + std::to_string(entry.code) +
+          " of " + entry.set + ", which has no symbol " + std::to_string(entry.code));
+    }
+    Glyph glyph = *symbol;
+    glyph.code = static_cast<int>(entry.ch);
+    font.glyphs.push_back(std::move(glyph));
+  }
+  return font;
 }
 
 [[noreturn]] void RunExport(const RunRequest& run) {
-  if (run.names.size() != 2)
+  const bool from_font = !run.font_file.empty();
+  if (from_font && run.names.size() != 1) {
+    Usage(
+        "--export=FORMAT --font=FILE takes an output only: glymorph --export=FORMAT "
+        "--font=FILE OUT");
+  }
+  if (!from_font && run.names.size() != 2)
     Usage("--export=FORMAT takes a set and an output: glymorph --export=FORMAT IN OUT");
   const Format& format = *run.export_format;
-  RefuseOutputOverInput(SetFile(run.names[0]), run.names[1]);
+  const std::string& input = from_font ? run.font_file : run.names[0];
+  const std::string& out = run.names.back();
+  RefuseOutputOverInput(SetFile(input), out);
   // The drawing's other inputs are not to be lost either.
-  if (!run.text_file.empty()) RefuseOutputOverInput(run.text_file, run.names[1]);
+  if (!run.text_file.empty()) RefuseOutputOverInput(run.text_file, out);
   for (const std::string* given : {&run.gcode_start, &run.gcode_end}) {
-    if (!given->empty() && (*given)[0] == '@')
-      RefuseOutputOverInput(given->substr(1), run.names[1]);
+    if (!given->empty() && (*given)[0] == '@') RefuseOutputOverInput(given->substr(1), out);
   }
-  LoadSet(run.names[0]);
-  GlyphSet glyphs = GlyphsOfSymbolSet();
+  std::vector<std::string> files;
+  Font font = LoadFont(input, run.cap_height, files);
+  for (const std::string& file : files) RefuseOutputOverInput(file, out);
   std::string text, error;
   if (!format.drawing) {
-    if (!format.write_font(glyphs, BaseName(run.names[0]), text, error)) Bad(error);
-    WriteOutput(run.names[1], text);
+    if (!format.beyond_ascii) {
+      size_t beyond = 0;
+      for (const Glyph& glyph : font.glyphs) beyond += glyph.code > kLastSymbol;
+      if (beyond > 0) {
+        Note(input + ": " + CountText(beyond, "character", "characters") +
+             " beyond U+007F left out: a ." + format.name + " holds codes 32..127 only");
+      }
+    }
+    if (!format.write_font(font, BaseName(input), text, error)) Bad(error);
+    WriteOutput(out, text);
     DosExit(0);
   }
   PlotOptions plot = DrawingOptions(run, format);
-  if (plot.missing == MISSING_CHAR && !HasSymbolFor(glyphs, plot.missing_char)) {
-    Bad("--missing=" + CharacterName(plot.missing_char) + ": no symbol for it in " + run.names[0]);
+  plot.cap_height = font.cap_height;
+  if (plot.missing == MISSING_CHAR && !FontGlyph(font, plot.missing_char)) {
+    Bad("--missing=" + CharacterName(plot.missing_char) + ": no symbol for it in " + input);
   }
   Drawing drawing;
-  int laid_out = LayoutDrawing(glyphs, plot, drawing, error);
+  int laid_out =
+      LayoutDrawingIn([&font](char32_t ch) { return FontGlyph(font, ch); }, plot, drawing, error);
   // What was missing is said first, even when it leaves nothing to draw;
   // under --missing=error the error says it.
   if (plot.missing != MISSING_ERROR) {
@@ -311,12 +450,12 @@ int HasSymbolFor(const GlyphSet& glyphs, char32_t ch) {
       std::string instead = plot.missing == MISSING_CHAR
                                 ? "drawn as " + CharacterName(plot.missing_char)
                                 : std::string("left out");
-      Note("no symbol for " + CharacterName(ch) + " in " + run.names[0] + "; " + instead);
+      Note("no symbol for " + CharacterName(ch) + " in " + input + "; " + instead);
     }
   }
   if (!laid_out) Bad(error);
   // Written as it is made: the text of a large drawing is never held whole.
-  Output output(run.names[1]);
+  Output output(out);
   if (!format.write_drawing(
           drawing, plot, [&output](const std::string& piece) { output.Put(piece); }, error)) {
     Bad(error);

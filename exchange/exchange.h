@@ -15,6 +15,78 @@
 
 #include "glyph/glyph.h"
 
+// --- fonts ----------------------------------------------------------------------
+
+// A font: characters and their symbols. A glyph's code is its character's
+// code point (U+0020 on), in ascending order, each once; its widths and
+// records are a symbol's, on a grid whose capitals fill 0..cap_height.
+struct Font {
+  int cap_height = 21;
+  GlyphSet glyphs;
+};
+// The grid's capital height: 21 as the sets have always had it, at most
+// kMaxCapHeight so that a capital still fits the grid's -128..127.
+constexpr int kDefaultCapHeight = 21;
+constexpr int kMaxCapHeight = 120;
+
+// How a font is read.
+struct ReadOptions {
+  int first_line = 1;  // a font of numbered lines: the line that becomes code 32
+  // The capitals fill 0..cap_height; 0: the grid a font of ours says it was
+  // written from, else 21.
+  int cap_height = kDefaultCapHeight;
+  // A glyph that cannot be a symbol (more than 127 records, a point or a
+  // width outside -128..127) ends the reading as a fault of the file;
+  // otherwise it is left out, named in the notes, and reading goes on.
+  bool strict = false;
+  // Characters beyond U+007F are read too; otherwise they are left out,
+  // named in the notes, as a set of codes 32..127 has no room for them.
+  bool beyond_ascii = true;
+};
+
+// The note or, under `strict`, the fault for a glyph that cannot be a
+// symbol: "WHERE: WHY; left out" goes to `notes` and 1 is returned (read
+// on), or `error` is "FILE:WHERE: WHY" (`file_where` as the reader names
+// its place) and 0.
+int LeaveOutGlyph(const ReadOptions& options, const std::string& where,
+                  const std::string& file_where, const std::string& why,
+                  std::vector<std::string>& notes, std::string& error);
+// Scales a glyph on the grid of capital height `from` (a .jhf's and a
+// set's are 21) to one of `to`, rounding each point and width; 0 with
+// `reason`, the glyph unchanged, when it then is no symbol (more than 127
+// records, a point or width outside -128..127). From a grid to itself it
+// only checks.
+int ScaleGlyphToGrid(Glyph& glyph, int from, int to, std::string& reason);
+// The glyph of a code point in `font`, or null.
+const Glyph* FontGlyph(const Font& font, char32_t ch);
+
+// --- font files (.FNT): a font of several sets ---------------------------------
+
+// A .FNT file: comment lines beginning '#', an optional "cap-height N", and
+// a line "U+XXXX SET CODE" for each character (the code point in 4 to 6 hex
+// digits, a set's file name relative to the font file, its code 32..127).
+struct FontEntry {
+  char32_t ch = 0;
+  std::string set;
+  int code = 0;
+};
+struct FontFile {
+  int cap_height = kDefaultCapHeight;
+  std::vector<FontEntry> entries;  // ascending code points, each once
+};
+int ReadFontFile(const std::string& text, const char* name, FontFile& file, std::string& error);
+// The text of a .FNT, with `comment` (one line, may be empty) as its first
+// comment line.
+std::string WriteFontFile(const FontFile& file, const std::string& comment);
+
+// A font split into sets: `sets[0]` the characters U+0020..U+007F at their
+// own codes, then those beyond in code point order, 96 to a set, at codes
+// 32..127 (a font with none beyond has the one set); `file` maps every
+// character to its set, named `stem` + `extension`, `stem` + "1" +
+// `extension`, ... (`set_names`).
+void SplitFont(const Font& font, const std::string& stem, const std::string& extension,
+               std::vector<GlyphSet>& sets, std::vector<std::string>& set_names, FontFile& file);
+
 // --- Hershey .jhf -------------------------------------------------------------
 
 // Reads the glyph lines of a .jhf file's `text` (`name` for messages) from
@@ -25,6 +97,11 @@
 // and a final 0x1A, are read too.
 int ReadJhf(const std::string& text, const char* name, int first, GlyphSet& glyphs,
             std::string& error);
+// The same under `options`: its first line, the grid of its capital height
+// (the points scaled by cap_height / 21) and its rule for glyphs that cannot
+// be symbols (more than 127 points; at a finer grid a point outside it).
+int ReadJhf(const std::string& text, const char* name, const ReadOptions& options, GlyphSet& glyphs,
+            std::vector<std::string>& notes, std::string& error);
 // Writes `glyphs` (codes 32..127, in order; each line's glyph number is its
 // code) as .jhf text. 0 when a glyph cannot be written (named in `error`).
 int WriteJhf(const GlyphSet& glyphs, std::string& text, std::string& error);
@@ -38,6 +115,12 @@ int WriteJhf(const GlyphSet& glyphs, std::string& text, std::string& error);
 // unit, points rounded to the grid and repeated points dropped.
 int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
                 std::vector<std::string>& skipped, std::string& error);
+// The same under `options`: characters beyond U+007F kept (glyph codes are
+// code points), capitals filling 0..cap_height, glyphs that cannot be
+// symbols left out and named unless `strict`. A font of ours is read at the
+// grid it was written on.
+int ReadSvgFont(const std::string& text, const char* name, const ReadOptions& options, Font& font,
+                std::vector<std::string>& notes, std::string& error);
 // Writes `glyphs` as a single-line SVG font named `font_name`: open paths in
 // grid units, y up, each glyph with its own horiz-adv-x (right - left), x
 // shifted so that its cell starts at 0, as other programs read fonts; each
@@ -49,6 +132,31 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
 // naming the symbol.
 int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
                  std::string& error);
+
+// Writes `font` as an SVG font at the size of Inkscape's own single-line
+// fonts: units-per-em 1000, ascent 800, descent -200, cap-height 500,
+// x-height 300, and 661.5 font units the capitals' height (31.5 a grid unit
+// at 21), y up, each glyph's cell from x 0 to its horiz-adv-x. Its grid is
+// kept in an attribute of our own (glymorph:cap-height on the font-face),
+// with each glyph's left width and first drawing record as above, so that
+// ReadSvgFont reads it back to the same glyphs.
+int WriteSvgFont(const Font& font, const std::string& font_name, std::string& text,
+                 std::string& error);
+
+// --- LibreCAD fonts (.lff) --------------------------------------------------------
+
+// Reads a LibreCAD font: `[XXXX] c` character headers, polylines of
+// "x,y;x,y" points (a point's ",A<bulge>" an arc from the previous one, as
+// in DXF), "CXXXX" lines drawing another character's glyph (resolved; a
+// loop of them is a fault naming the characters). The capitals' median
+// height fills 0..cap_height; arcs are flattened within half a grid unit;
+// each glyph's cell runs from 0 to its extent plus LetterSpacing, the
+// space's to WordSpacing.
+int ReadLff(const std::string& text, const char* name, const ReadOptions& options, Font& font,
+            std::vector<std::string>& notes, std::string& error);
+// Writes `font` as a LibreCAD font that ReadLff reads back to the same
+// strokes (the cells as the format defines them: extent plus LetterSpacing).
+int WriteLff(const Font& font, const std::string& font_name, std::string& text, std::string& error);
 
 // --- drawings for plotters ------------------------------------------------------
 
@@ -67,10 +175,11 @@ enum PlotMissing { MISSING_SKIP, MISSING_ERROR, MISSING_CHAR };
 enum PlotAxes { AXES_MACHINE, AXES_PAGE };
 
 struct PlotOptions {
-  bool have_text = false;     // false: a sheet of all symbols in the View page's order
-  std::string text;           // UTF-8, lines separated by '\n'
-  double height_mm = 10;      // the height of the 0..21 band
-  double line_spacing = 1.5;  // baseline to baseline, in bands
+  bool have_text = false;              // false: a sheet of all symbols in the View page's order
+  std::string text;                    // UTF-8, lines separated by '\n'
+  double height_mm = 10;               // the height of the capitals' band, 0..cap_height
+  int cap_height = kDefaultCapHeight;  // the band in grid units
+  double line_spacing = 1.5;           // baseline to baseline, in bands
   PlotMissing missing = MISSING_SKIP;
   char32_t missing_char = 0;  // MISSING_CHAR: the character drawn instead
   // The page: none when 0 x 0, else its size as the drawing lies on it.
@@ -234,11 +343,14 @@ struct Format {
   const char* described;  // the extension as a refusal names it (".svg (an SVG font)")
   bool drawing;           // a drawing, written by write_drawing; else a font
   bool numbered_lines;    // a font of numbered lines: reading starts at a line
-  // Reads a font's `text` (`name` for messages) from line `first_line` where
-  // the format has numbered lines; what it left out goes to `notes`.
-  int (*read)(const std::string& text, const char* name, int first_line, GlyphSet& glyphs,
+  bool beyond_ascii;      // a font of it holds characters beyond U+007F
+  // Reads a font's `text` (`name` for messages) under `options`; what it
+  // left out goes to `notes`.
+  int (*read)(const std::string& text, const char* name, const ReadOptions& options, Font& font,
               std::vector<std::string>& notes, std::string& error);
-  int (*write_font)(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
+  // Writes a font; one that holds only codes 32..127 (not beyond_ascii) is
+  // given only those, on the grid of 21.
+  int (*write_font)(const Font& font, const std::string& font_name, std::string& text,
                     std::string& error);
   int (*write_drawing)(const Drawing& drawing, const PlotOptions& options, const TextSink& sink,
                        std::string& error);

@@ -217,10 +217,8 @@ int ReadGlyphLine(const GlyphLine& line, int count, const char* name, int code, 
               ") lies outside -128..127";
       return 0;
     }
-    if (glyph.records.size() == static_cast<size_t>(kMaxRecords)) {
-      error = where + "more than the " + std::to_string(kMaxRecords) + " points a symbol holds";
-      return 0;
-    }
+    // Counted by the caller: a glyph of more points than a symbol holds is
+    // a glyph that cannot be a symbol, not a bad line.
     glyph.records.push_back(
         SymbolRecord{static_cast<int8_t>(x), static_cast<int8_t>(y), pen_up ? OP_MOVE : OP_DRAW});
     pen_up = false;
@@ -338,7 +336,18 @@ int WriteGlyphLine(const Glyph& glyph, std::string& text, std::string& error) {
 
 int ReadJhf(const std::string& text, const char* name, int first, GlyphSet& glyphs,
             std::string& error) {
+  ReadOptions options;
+  options.first_line = first;
+  options.strict = true;
+  std::vector<std::string> notes;
+  return ReadJhf(text, name, options, glyphs, notes, error);
+}
+
+int ReadJhf(const std::string& text, const char* name, const ReadOptions& options, GlyphSet& glyphs,
+            std::vector<std::string>& notes, std::string& error) {
   glyphs.clear();
+  notes.clear();
+  const int first = options.first_line;
   if (first < 1) {
     error = std::string(name ? name : "") + ": the first glyph line is counted from 1, not " +
             std::to_string(first);
@@ -362,6 +371,20 @@ int ReadJhf(const std::string& text, const char* name, int first, GlyphSet& glyp
     if (code < kFirstSymbol) continue;  // before `first`: only its extent matters
     Glyph glyph;
     if (!ReadGlyphLine(line, count, name, code, glyph, error)) return 0;
+    std::string why;
+    if (glyph.records.size() > static_cast<size_t>(kMaxRecords)) {
+      why = "more than the " + std::to_string(kMaxRecords) + " points a symbol holds";
+    } else {
+      ScaleGlyphToGrid(glyph, kDefaultCapHeight, options.cap_height, why);
+    }
+    if (!why.empty()) {
+      std::string where = "line " + std::to_string(line.first_number) + ": " + CodeName(code);
+      where.resize(where.size() - 2);  // CodeName's ": "
+      std::string file_where =
+          std::string(name ? name : "") + ":" + std::to_string(line.first_number);
+      if (!LeaveOutGlyph(options, where, file_where, why, notes, error)) return 0;
+      continue;
+    }
     read.push_back(glyph);
   }
   glyphs.swap(read);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kBand = 21;  // grid units of the 0..21 band
 constexpr int kTabSpaces = 8;
 // The View page's overview: 8 symbols a row, 40 units from one origin to the
 // next either way; a set whose symbols reach further gets a wider grid, with
@@ -311,16 +310,17 @@ std::vector<std::u32string> Paragraphs(const std::u32string& text) {
 // baseline at 0, and the boxes that place it.
 struct Block {
   std::vector<PlotStroke> strokes;
-  std::vector<size_t> line_of;  // each stroke's line
-  std::vector<Box> line_ink;    // each line's ink
-  Box cells;                    // every cell, line start and stroke point
+  std::vector<size_t> line_of;      // each stroke's line
+  std::vector<Box> line_ink;        // each line's ink
+  Box cells;                        // every cell, line start and stroke point
+  double band = kDefaultCapHeight;  // the capitals' band in grid units
 };
 
 void AddStrokes(const Glyph& glyph, double x, double y, size_t line, Block& block) {
   size_t from = block.strokes.size();
   StrokesOf(glyph, x, y, block.strokes);
   block.cells.Add(x + glyph.left, y);
-  block.cells.Add(x + glyph.right, y + kBand);
+  block.cells.Add(x + glyph.right, y + block.band);
   for (size_t k = from; k < block.strokes.size(); ++k) {
     block.line_of.push_back(line);
     for (const PlotPoint& point : block.strokes[k]) {
@@ -333,9 +333,9 @@ void AddStrokes(const Glyph& glyph, double x, double y, size_t line, Block& bloc
 void SetLines(const std::vector<Line>& lines, double spacing, Block& block) {
   block.line_ink.assign(lines.size(), Box{});
   for (size_t k = 0; k < lines.size(); ++k) {
-    double baseline = -static_cast<double>(k) * spacing * kBand;
+    double baseline = -static_cast<double>(k) * spacing * block.band;
     block.cells.Add(0, baseline);
-    block.cells.Add(0, baseline + kBand);
+    block.cells.Add(0, baseline + block.band);
     for (const Placed& placed : lines[k].placed) {
       AddStrokes(*placed.glyph, placed.origin, baseline, k, block);
     }
@@ -343,9 +343,9 @@ void SetLines(const std::vector<Line>& lines, double spacing, Block& block) {
 }
 
 // The reach of a symbol from its origin: its cell and its points.
-void AddReach(const Glyph& glyph, Box& reach) {
+void AddReach(const Glyph& glyph, double band, Box& reach) {
   reach.Add(glyph.left, 0);
-  reach.Add(glyph.right, kBand);
+  reach.Add(glyph.right, band);
   for (const SymbolRecord& record : glyph.records) reach.Add(record.x, record.y);
 }
 
@@ -356,12 +356,15 @@ void SetSheet(const GlyphLookup& font, Block& block) {
   block.line_ink.assign(1, Box{});
   Box reach;
   for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
-    if (const Glyph* glyph = font(static_cast<char32_t>(code))) AddReach(*glyph, reach);
+    if (const Glyph* glyph = font(static_cast<char32_t>(code))) AddReach(*glyph, block.band, reach);
   }
-  double pitch_x = kSheetPitch, pitch_y = kSheetPitch;
+  // The pitch and gap scale with the grid, so that a finer one draws the
+  // same sheet.
+  double grid = block.band / kDefaultCapHeight;
+  double pitch_x = kSheetPitch * grid, pitch_y = kSheetPitch * grid;
   if (!reach.empty) {
-    pitch_x = std::max(pitch_x, reach.xmax - reach.xmin + kSheetGap);
-    pitch_y = std::max(pitch_y, reach.ymax - reach.ymin + kSheetGap);
+    pitch_x = std::max(pitch_x, reach.xmax - reach.xmin + kSheetGap * grid);
+    pitch_y = std::max(pitch_y, reach.ymax - reach.ymin + kSheetGap * grid);
   }
   for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {
     int index = code - kFirstSymbol;
@@ -369,7 +372,7 @@ void SetSheet(const GlyphLookup& font, Block& block) {
     double y = -(index / kSheetColumns) * pitch_y;
     if (index % kSheetColumns == 0) {
       block.cells.Add(0, y);
-      block.cells.Add(0, y + kBand);
+      block.cells.Add(0, y + block.band);
     }
     if (const Glyph* glyph = font(static_cast<char32_t>(code))) AddStrokes(*glyph, x, y, 0, block);
   }
@@ -393,6 +396,11 @@ int CheckOptions(const PlotOptions& o, std::string& error) {
   if (!within(o.height_mm, 1e-9, kMaxHeightMm)) {
     error = "drawing: the band's height " + ShownNumber(o.height_mm) +
             " mm is not above 0 and at most " + ShownNumber(kMaxHeightMm) + " mm";
+    return 0;
+  }
+  if (o.cap_height < 1 || o.cap_height > kMaxCapHeight) {
+    error = "drawing: the capital height " + std::to_string(o.cap_height) + " is not 1 to " +
+            std::to_string(kMaxCapHeight) + " grid units";
     return 0;
   }
   if (!within(o.line_spacing, 0, kMaxSpacing)) {
@@ -424,7 +432,7 @@ int CheckOptions(const PlotOptions& o, std::string& error) {
 int Place(Block& block, const PlotOptions& o, Drawing& drawing, std::string& error) {
   bool page = HasPage(o);
   double margin = MarginMm(o);
-  double mm = o.height_mm / kBand;
+  double mm = o.height_mm / o.cap_height;
   Box ink;
   double widest = 0;
   for (const Box& line : block.line_ink) {
@@ -517,6 +525,7 @@ int LayoutDrawingIn(const GlyphLookup& font, const PlotOptions& options, Drawing
   drawing = Drawing{};
   if (!CheckOptions(options, error) || !CheckMachineOptions(options, error)) return 0;
   Block block;
+  block.band = options.cap_height;
   if (options.have_text) {
     std::u32string text;
     size_t bad = 0;
@@ -528,7 +537,7 @@ int LayoutDrawingIn(const GlyphLookup& font, const PlotOptions& options, Drawing
     double wrap_width = 0;
     if (HasPage(options) && options.wrap) {
       wrap_width = std::max(0.0, options.page_width_mm - 2 * MarginMm(options)) /
-                   (options.height_mm / kBand);
+                   (options.height_mm / options.cap_height);
     }
     Typesetter typesetter(font, options, drawing.missing);
     std::vector<Line> lines;

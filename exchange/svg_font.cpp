@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "exchange/decimal.h"
 #include "exchange/exchange.h"
 #include "exchange/svg_path.h"
 #include "exchange/xml_scanner.h"
@@ -20,8 +22,9 @@ namespace {
 using svg::Piece;
 using svg::Point;
 
-// The band capitals fill, bottom to top.
-constexpr double kCapitalHeight = 21;
+// Font units of the capitals' height in the fonts we write, as in
+// Inkscape's own Hershey fonts (21 Hershey units of 31.5).
+constexpr double kWrittenCapitals = 661.5;
 // Curves are flattened within this many grid units of the true curve.
 constexpr double kFlatness = 0.5;
 
@@ -116,14 +119,21 @@ struct Candidate {
 };
 
 // The font-face's numbers: units-per-em, ascent, cap-height; `have` says
-// which were given.
+// which were given. A font of ours says its grid's capital height.
 struct FontFace {
   double value[3] = {1000, 0, 0};
   bool have[3] = {};
+  int grid = 0;  // kGridAttribute, 0 when not given
 };
+// Where a font of ours keeps the capital height of the grid it was written
+// from, so that it reads back on that grid exactly.
+constexpr const char kGridAttribute[] = "glymorph:cap-height";
 constexpr const char* kFaceNumbers[3] = {"units-per-em", "ascent", "cap-height"};
 
-// The scale, grid units per font unit:
+// The scale, grid units per font unit, for capitals `capitals` grid units
+// tall:
+// - A font of ours that gives its grid: its capitals are kWrittenCapitals
+//   font units tall.
 // - A font that declares units-per-em, ascent and cap-height all equal
 //   says its capitals fill its em: that height is the band. WriteSvgFont
 //   writes 21 for all three, so its fonts read at scale 1, exactly.
@@ -135,9 +145,11 @@ constexpr const char* kFaceNumbers[3] = {"units-per-em", "ascent", "cap-height"}
 //   one does not move it.
 // - A font without capitals falls back on cap-height, then ascent, then
 //   units-per-em.
-double ScaleOf(const FontFace& face, const std::vector<Candidate>& glyphs) {
+double ScaleOf(const FontFace& face, const std::vector<Candidate>& glyphs, double capitals) {
+  const double kCapitalHeight = capitals;
   const double* value = face.value;
   const bool* have = face.have;
+  if (face.grid > 0) return kCapitalHeight / kWrittenCapitals;
   if (have[0] && have[1] && have[2] && value[0] == value[1] && value[1] == value[2] &&
       value[0] > 0) {
     return kCapitalHeight / value[0];
@@ -293,9 +305,22 @@ std::string CodeLabel(int code) {
 
 int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
                 std::vector<std::string>& skipped, std::string& error) {
+  ReadOptions options;
+  options.strict = true;
+  options.beyond_ascii = false;
+  Font font;
   glyphs.clear();
-  skipped.clear();
+  if (!ReadSvgFont(text, name, options, font, skipped, error)) return 0;
+  glyphs = std::move(font.glyphs);
+  return 1;
+}
+
+int ReadSvgFont(const std::string& text, const char* name, const ReadOptions& options, Font& font,
+                std::vector<std::string>& notes, std::string& error) {
+  font = Font{};
+  notes.clear();
   error.clear();
+  std::vector<std::string>& skipped = notes;
   const std::string file = name ? name : "";
   auto fail = [&](int line, const std::string& reason) {
     // Built piece by piece: GCC 12 at -O3 takes the one expression for an
@@ -303,8 +328,14 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
     error = file;
     if (line > 0) error.append(":").append(std::to_string(line));
     error.append(": ").append(reason);
-    glyphs.clear();
-    skipped.clear();
+    font = Font{};
+    notes.clear();
+    return 0;
+  };
+  // A fault already said in `error`.
+  auto give_up = [&]() {
+    font = Font{};
+    notes.clear();
     return 0;
   };
   xml::Cursor cursor{text};
@@ -318,7 +349,7 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
   double default_advance = 0;
   FontFace face;
   std::vector<Candidate> candidates;
-  bool seen[128] = {};
+  std::unordered_set<uint32_t> seen;
   while (true) {
     xml::Tag tag;
     std::string reason;
@@ -372,6 +403,14 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
       if (face.have[0] && face.value[0] <= 0) {
         return fail(tag.line, "<font-face> units-per-em is not above 0");
       }
+      const std::string* grid = ours ? xml::ValueOf(tag, kGridAttribute) : nullptr;
+      double grid_value = 0;
+      if (grid && (!svg::ReadAttributeNumber(*grid, grid_value) || grid_value < 1 ||
+                   grid_value > kMaxCapHeight || grid_value != std::floor(grid_value))) {
+        return fail(tag.line, std::string("<font-face> ") + kGridAttribute + " \"" + *grid +
+                                  "\" is no capital height 1 to " + std::to_string(kMaxCapHeight));
+      }
+      face.grid = static_cast<int>(grid_value);
     } else if (font_depth >= 0 && depth == font_depth && tag.name == "glyph") {
       const std::string* unicode = xml::ValueOf(tag, "unicode");
       const std::string* glyph_name = xml::ValueOf(tag, "glyph-name");
@@ -419,9 +458,12 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
         why = "no unicode";
       } else if (codes.size() > 1) {
         why = "more than one character";
-      } else if (codes[0] < kFirstSymbol || codes[0] > kLastSymbol) {
+      } else if (codes[0] < kFirstSymbol) {
+        why = options.beyond_ascii ? "a control character, which text never draws"
+                                   : "code outside 32..127";
+      } else if (codes[0] > kLastSymbol && !options.beyond_ascii) {
         why = "code outside 32..127";
-      } else if (seen[codes[0]]) {
+      } else if (seen.count(codes[0])) {
         why = "code repeated, the first one kept";
       }
       std::string where = "line " + std::to_string(tag.line) + ": ";
@@ -429,7 +471,7 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
         skipped.push_back(where + glyph.label + ": " + why);
       } else {
         glyph.code = static_cast<int>(codes[0]);
-        seen[glyph.code] = true;
+        seen.insert(codes[0]);
         candidates.push_back(std::move(glyph));
       }
     }
@@ -440,31 +482,43 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
   }
   if (font_depth < 0) return fail(0, "no <font> element");
   if (!font_closed) return fail(font_line, "<font> is not closed");
-  if (candidates.empty()) return fail(font_line, "no glyph of a code 32..127 in <font>");
-  double scale = ScaleOf(face, candidates);
-  // A font of ours in grid units is read back as it was written: every
-  // point a record, x moved back by the left width it was moved by.
-  bool exact = ours && scale == 1;
+  if (candidates.empty()) {
+    return fail(font_line, options.beyond_ascii ? "no glyph of a character in <font>"
+                                                : "no glyph of a code 32..127 in <font>");
+  }
+  // The grid: as given, or a font of ours on its own, or the sets' 21.
+  int capitals = options.cap_height > 0 ? options.cap_height
+                 : face.grid > 0        ? face.grid
+                                        : kDefaultCapHeight;
+  double scale = ScaleOf(face, candidates, capitals);
+  // A font of ours is read back as it was written, on the grid it was
+  // written from: every point a record, x moved back by the left width it
+  // was moved by. One in grid units (as we wrote them before) has scale 1.
+  bool own_grid = face.grid > 0 ? face.grid == capitals : scale == 1;
+  bool exact = ours && own_grid;
   GlyphSet made;
   for (const Candidate& candidate : candidates) {
     Glyph glyph;
     glyph.code = candidate.code;
-    // In grid units only: a left width means nothing at another scale.
-    int shift = candidate.has_left && scale == 1 ? candidate.left : 0;
+    // On its own grid only: a left width means nothing at another scale.
+    int shift = candidate.has_left && own_grid ? candidate.left : 0;
     glyph.left = shift;
     std::string reason;
+    std::string where = "line " + std::to_string(candidate.line) + ": " + candidate.label;
+    std::string file_where = file + ":" + std::to_string(candidate.line) + ": " + candidate.label;
     if (!ToGrid(candidate.advance, scale, glyph.right, shift)) {
-      return fail(candidate.line,
-                  candidate.label + ": horiz-adv-x " + Number(candidate.advance) + " scaled by " +
-                      Number(scale) +
-                      (shift ? " and moved by its " + std::string(kLeftAttribute) : std::string()) +
-                      " lies outside -128..127");
+      reason = "horiz-adv-x " + Number(candidate.advance) + " scaled by " + Number(scale) +
+               (shift ? " and moved by its " + std::string(kLeftAttribute) : std::string()) +
+               " lies outside -128..127";
+      if (!LeaveOutGlyph(options, where, file_where, reason, notes, error)) return give_up();
+      continue;
     }
     // A first draw's move from the origin is one record more, taken away.
-    bool first_draw = candidate.first_draw && scale == 1;
+    bool first_draw = candidate.first_draw && own_grid;
     size_t limit = static_cast<size_t>(kMaxRecords) + (first_draw ? 1 : 0);
     if (!RecordsOf(candidate.d, scale, shift, exact, limit, glyph.records, reason)) {
-      return fail(candidate.line, candidate.label + ": " + reason);
+      if (!LeaveOutGlyph(options, where, file_where, reason, notes, error)) return give_up();
+      continue;
     }
     if (first_draw) {
       if (glyph.records.empty() || glyph.records[0].op != OP_MOVE || glyph.records[0].x != 0 ||
@@ -478,14 +532,31 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
   }
   std::sort(made.begin(), made.end(),
             [](const Glyph& a, const Glyph& b) { return a.code < b.code; });
-  glyphs = std::move(made);
+  font.cap_height = capitals;
+  font.glyphs = std::move(made);
   return 1;
 }
 
 int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::string& text,
                  std::string& error) {
+  // A set's codes.
+  for (const Glyph& glyph : glyphs) {
+    if (glyph.code < kFirstSymbol || glyph.code > kLastSymbol) {
+      text.clear();
+      error = "glyph " + CodeLabel(glyph.code) + ": codes are 32..127";
+      return 0;
+    }
+  }
+  Font font;
+  font.glyphs = glyphs;
+  return WriteSvgFont(font, font_name, text, error);
+}
+
+int WriteSvgFont(const Font& font, const std::string& font_name, std::string& text,
+                 std::string& error) {
   text.clear();
   error.clear();
+  const GlyphSet& glyphs = font.glyphs;
   std::vector<uint32_t> name_codes;
   if (!xml::DecodeUtf8(font_name, name_codes)) {
     error = "font name \"" + font_name + "\" is not UTF-8";
@@ -497,19 +568,23 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
       return 0;
     }
   }
+  if (font.cap_height < 1 || font.cap_height > kMaxCapHeight) {
+    error = "the capital height " + std::to_string(font.cap_height) + " is not 1 to " +
+            std::to_string(kMaxCapHeight);
+    return 0;
+  }
   // A font must hold a glyph for a reader to take it.
   if (glyphs.empty()) {
     error = "no symbol to write";
     return 0;
   }
   int previous = -1;
-  int low = 0;
   int default_advance = -1;
   int widest = 0;
   for (const Glyph& glyph : glyphs) {
     std::string label = "glyph " + CodeLabel(glyph.code);
-    if (glyph.code < kFirstSymbol || glyph.code > kLastSymbol) {
-      error = label + ": codes are 32..127";
+    if (glyph.code < kFirstSymbol || glyph.code > 0x10FFFF || !xml::IsChar(glyph.code)) {
+      error = label + ": no character an SVG font can hold";
       return 0;
     }
     if (glyph.code <= previous) {
@@ -529,36 +604,44 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
         error = label + ": a record of op-code " + std::to_string(record.op);
         return 0;
       }
-      low = std::min(low, static_cast<int>(record.y));
     }
     previous = glyph.code;
     if (glyph.code == ' ') default_advance = glyph.right - glyph.left;
     widest = std::max(widest, glyph.right - glyph.left);
   }
+  // Font units a grid unit: the capitals as tall as in Inkscape's fonts.
+  const double unit = kWrittenCapitals / font.cap_height;
+  auto units = [unit](int grid) {
+    std::string out;
+    AppendShort(out, grid * unit);
+    return out;
+  };
   // Characters the font lacks take the space's advance, or without a space
   // the widest one.
   if (default_advance < 0) default_advance = widest;
-  const std::string advance = std::to_string(default_advance);
+  const std::string advance = units(default_advance);
   const std::string family = Escaped(font_name);
   text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   text += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:glymorph=\"";
   text += kOwnNamespace;
   text += "\" version=\"1.1\"><defs>\n";
   text += "<font id=\"" + IdOf(font_name) + "\" horiz-adv-x=\"" + advance + "\">\n";
-  // Grid units: units-per-em, ascent and cap-height all 21 tell the reader
-  // the scale is 1 (see ScaleOf); descent is the set's lowest point.
+  // The face of Inkscape's own single-line fonts, so that its Hershey Text
+  // sets ours at the same size; our grid in an attribute of our own.
   text += "<font-face font-family=\"" + family +
-          "\" units-per-em=\"21\" ascent=\"21\" cap-height=\"21\" descent=\"" +
-          std::to_string(low) + "\"/>\n";
+          "\" units-per-em=\"1000\" ascent=\"800\" descent=\"-200\" cap-height=\"500\" "
+          "x-height=\"300\" " +
+          kGridAttribute + "=\"" + std::to_string(font.cap_height) + "\"/>\n";
   text += "<missing-glyph horiz-adv-x=\"" + advance + "\"/>\n";
   for (const Glyph& glyph : glyphs) {
-    std::string character(1, static_cast<char>(glyph.code));
-    bool plain = IsLetterOrDigit(static_cast<char>(glyph.code));
+    std::string character;
+    xml::AppendUtf8(character, static_cast<uint32_t>(glyph.code));
+    bool plain = glyph.code < 128 && IsLetterOrDigit(static_cast<char>(glyph.code));
     // uniXXXX for the others: glyph names are listed comma-separated in
     // kerning pairs, so "," or " " could not be one.
     std::string glyph_name = plain ? character : "uni" + Hex(glyph.code, 4);
     text += "<glyph unicode=\"" + Escaped(character) + "\" glyph-name=\"" + Escaped(glyph_name) +
-            "\" horiz-adv-x=\"" + std::to_string(glyph.right - glyph.left) + "\"";
+            "\" horiz-adv-x=\"" + units(glyph.right - glyph.left) + "\"";
     if (glyph.left != 0)
       text += std::string(" ") + kLeftAttribute + "=\"" + std::to_string(glyph.left) + "\"";
     if (!glyph.records.empty() && glyph.records[0].op == OP_DRAW)
@@ -566,11 +649,11 @@ int WriteSvgFont(const GlyphSet& glyphs, const std::string& font_name, std::stri
     if (!glyph.records.empty()) {
       std::string d;
       // A first record that draws starts its line at the symbol's origin.
-      if (glyph.records[0].op == OP_DRAW) d = "M" + std::to_string(-glyph.left) + " 0";
+      if (glyph.records[0].op == OP_DRAW) d = "M" + units(-glyph.left) + " 0";
       for (const SymbolRecord& record : glyph.records) {
         if (!d.empty()) d += ' ';
         d += record.op == OP_MOVE ? 'M' : 'L';
-        d += std::to_string(record.x - glyph.left) + " " + std::to_string(record.y);
+        d += units(record.x - glyph.left) + " " + units(record.y);
       }
       text += " d=\"" + d + "\"";
     }

@@ -19,6 +19,7 @@ struct SymbolRecord {
   int8_t x;
   int8_t y;  // upwards; the baseline is 0
   uint8_t op;
+  friend bool operator==(const SymbolRecord&, const SymbolRecord&) = default;
 };
 static_assert(sizeof(SymbolRecord) == 3, "records are stored and read as three bytes");
 

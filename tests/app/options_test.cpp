@@ -131,7 +131,7 @@ TEST(OptionForms, ValuesFlagsAndOptionalValues) {
       {{"--help=me"}, 0, "unrecognized option '--help=me'"},
       {{"--=x"}, 0, "unrecognized option '--=x'"},
       {{"--colour=7"}, 0, "unrecognized option '--colour=7'"},
-      {{"--export=pdf"}, 0, "--export takes jhf, svgfont, svg, hpgl, gcode or txt, not 'pdf'"},
+      {{"--export=pdf"}, 0, "--export takes jhf, svgfont, lff, svg, hpgl, gcode or txt, not 'pdf'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> all{"glymorph"};

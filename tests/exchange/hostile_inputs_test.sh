@@ -38,7 +38,7 @@ check() {
   [ "$(cat err.txt)" = "$message" ] || fail "$file: said '$(head -c 300 err.txt)', not '$message'"
   rm -f OUT.SYM
 }
-check attributes.svg 1 "glymorph: attributes.svg:1: no glyph of a code 32..127 in <font>"
+check attributes.svg 1 "glymorph: attributes.svg:1: no glyph of a character in <font>"
 check closes.svg 0 ""
 check pairs.svg 0 ""
 check ends.jhf 1 "glymorph: ends.jhf: no glyph from line 1 on"

@@ -14,6 +14,7 @@
 #include "exchange/exchange.h"
 #include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/glyph_helpers.h"
 #include "tests/exchange/hershey_fonts.h"
 #include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
@@ -30,22 +31,6 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string Number5(int value) {
   std::string digits = std::to_string(value);
   return std::string(5 - digits.size(), ' ') + digits;
-}
-
-SymbolRecord Move(int x, int y) {
-  return SymbolRecord{static_cast<int8_t>(x), static_cast<int8_t>(y), OP_MOVE};
-}
-SymbolRecord Draw(int x, int y) {
-  return SymbolRecord{static_cast<int8_t>(x), static_cast<int8_t>(y), OP_DRAW};
-}
-
-Glyph MakeGlyph(int code, int left, int right, std::vector<SymbolRecord> records) {
-  Glyph glyph;
-  glyph.code = code;
-  glyph.left = left;
-  glyph.right = right;
-  glyph.records = std::move(records);
-  return glyph;
 }
 
 // Glyph sets compared through their text form: codes, widths and every

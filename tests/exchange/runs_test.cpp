@@ -446,13 +446,25 @@ TEST_P(RunMisuse, IsRefusedWithExitCode2) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, RunMisuse,
     ::testing::Values(
-        Misuse{"--import=font.ttf OUT", "--import reads .jhf, .svg (an SVG font) or .txt"},
+        Misuse{"--import=font.ttf OUT",
+               "--import reads .jhf, .svg (an SVG font), .lff (a LibreCAD font) or .txt"},
         Misuse{"--import=a.jhf", "--import=FILE takes one output set"},
         Misuse{"--import=a.jhf A B", "--import=FILE takes one output set"},
         Misuse{"--import=a.svg --first=2 OUT", "--first is for .jhf files"},
         Misuse{"--first=0 --import=a.jhf OUT", "--first takes a line number from 1, not '0'"},
         Misuse{"--first=2 A", "--first is for --import"},
-        Misuse{"--export=pdf A B", "--export takes jhf, svgfont, svg, hpgl, gcode or txt"},
+        Misuse{"--export=pdf A B", "--export takes jhf, svgfont, lff, svg, hpgl, gcode or txt"},
+        Misuse{"--export=svg --font=F.FNT A B", "--export=FORMAT --font=FILE takes an output only"},
+        Misuse{"--export=txt --font=F.FNT B",
+               "--font is for --export=svg, hpgl, gcode, svgfont, jhf or lff"},
+        Misuse{"--export=svg --font=F.FNT --cap-height=30 --text=x B",
+               "--cap-height is for a set: the font F.FNT gives its own in its cap-height line"},
+        Misuse{"--export=svg --strict A B", "--strict is for --import"},
+        Misuse{"--import=a.jhf --cap-height=121 OUT",
+               "--cap-height takes grid units 1 to 120, not '121'"},
+        Misuse{"--import=a.jhf --cap-height=2.5 OUT",
+               "--cap-height takes grid units 1 to 120, not '2.5'"},
+        Misuse{"--stats --cap-height=30 A", "--cap-height is for --import and --export"},
         Misuse{"--export=svg A", "--export=FORMAT takes a set and an output"},
         Misuse{"--export=jhf --text=x A B", "--text is for --export=svg, hpgl or gcode"},
         Misuse{"--export=txt --height=5 A B", "--height is for --export=svg, hpgl or gcode"},
@@ -573,6 +585,255 @@ TEST_F(Runs, DashIsStandardOutputAndALongNameIsSaidToBeSo) {
   Result export_long = Run("--export=txt D " + name);
   EXPECT_EQ(export_long.code, 1);
   EXPECT_EQ(export_long.err, "glymorph: " + name + ": the name is too long for the file system\n");
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kSans = "/usr/share/inkscape/extensions/svg_fonts/HersheySans1.svg";
+const std::string kLibreCadFonts = "/usr/share/librecad/fonts/";
+
+bool HaveLibreCadFonts() {
+  return fs::exists(kLibreCadFonts + "standard.lff");
+}
+
+// The points a G-code drawing draws, stroke by stroke, in mm: a stroke
+// from the pen's lowering to its raising.
+std::vector<std::vector<std::pair<long, long>>> GcodeStrokesInHundredths(const std::string& gcode) {
+  static const std::regex kMove(R"(^G0[01] X(-?\d+\.\d+) Y(-?\d+\.\d+))");
+  std::vector<std::vector<std::pair<long, long>>> strokes;
+  bool down = false;
+  std::pair<long, long> at{0, 0};
+  for (const std::string& line : Lines(gcode)) {
+    std::smatch match;
+    if (line.rfind("M3", 0) == 0) {
+      down = true;
+      strokes.push_back({at});
+    } else if (line.rfind("M5", 0) == 0) {
+      down = false;
+    } else if (std::regex_search(line, match, kMove)) {
+      at = {std::lround(std::stod(match[1]) * 100), std::lround(std::stod(match[2]) * 100)};
+      if (down) strokes.back().push_back(at);
+    }
+  }
+  return strokes;
+}
+
+// The strokes of an SVG font glyph's path data of M and L only, each point
+// divided by `units` and rounded, a point the same as the last left out:
+// the glyph on the grid.
+std::vector<std::vector<std::pair<long, long>>> PathOnGrid(const std::string& d, double units) {
+  std::vector<std::vector<std::pair<long, long>>> strokes;
+  std::istringstream in(d);
+  std::string word;
+  while (in >> word) {
+    double x = 0, y = 0;
+    in >> x >> y;
+    std::pair<long, long> point{std::lround(x / units) * 100, std::lround(y / units) * 100};
+    if (word == "M") strokes.push_back({});
+    if (strokes.back().empty() || strokes.back().back() != point) strokes.back().push_back(point);
+  }
+  return strokes;
+}
+
+// The path data of the glyph of `unicode` (as the file writes it) in an
+// SVG font's text.
+std::string GlyphPath(const std::string& font, const std::string& unicode) {
+  size_t at = font.find("<glyph unicode=\"" + unicode + "\"");
+  if (at == std::string::npos) return "";
+  size_t d = font.find(" d=\"", at);
+  return font.substr(d + 4, font.find('"', d + 4) - d - 4);
+}
+
+TEST_F(Runs, AFontBeyondAsciiImportsWholeIntoSetsOf96AndAFontFile) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
+  Result import = Run("--import=" + kSans + " sans");
+  ASSERT_EQ(import.code, 0) << import.err;
+  EXPECT_EQ(import.err, "") << "every glyph of the file is a symbol";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"SANS.FNT", "SANS.SYM", "SANS1.SYM", "SANS2.SYM"}));
+  // 95 characters of ASCII, then the 111 beyond: 96 in SANS1, 15 in SANS2.
+  std::vector<std::string> lines = Lines(Read("SANS.FNT"));
+  ASSERT_EQ(lines.size(), 2u + 95 + 111);
+  EXPECT_EQ(lines[0], "# GLYMORPH font: 206 characters in 3 sets, from HersheySans1.svg");
+  EXPECT_EQ(lines[1], "cap-height 21");
+  EXPECT_EQ(lines[2], "U+0020 SANS.SYM 32");
+  EXPECT_EQ(lines[2 + 94], "U+007E SANS.SYM 126");
+  EXPECT_EQ(lines[2 + 95], "U+00A0 SANS1.SYM 32");
+  EXPECT_EQ(lines[2 + 95 + 96], lines[2 + 95 + 96].substr(0, 7) + "SANS2.SYM 32");
+  EXPECT_EQ(lines.back().substr(lines.back().size() - 12), "SANS2.SYM 46");
+
+  // é, ï and € drawn from the font at 1 mm a grid unit, point by point as
+  // the file has them at 31.5 font units a unit.
+  const std::string font = ReadFile(kSans);
+  for (const auto& [character, unicode] : std::vector<std::pair<std::string, std::string>>{
+           {"\xC3\xA9", "&#xe9;"}, {"\xC3\xAF", "&#xef;"}, {"\xE2\x82\xAC", "&#x20ac;"}}) {
+    Result drawn =
+        Run("--export=gcode --font=SANS.FNT --order=stored --height=21 --text=" + character +
+            " one.gcode");
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    std::string d = GlyphPath(font, unicode);
+    ASSERT_FALSE(d.empty()) << unicode;
+    EXPECT_EQ(GcodeStrokesInHundredths(Read("one.gcode")), PathOnGrid(d, 31.5)) << unicode;
+  }
+  Result text =
+      Run("--export=svg --font=SANS.FNT \"--text=Caf\xC3\xA9 na\xC3\xAFve, 10 \xE2\x82\xAC\" "
+          "cafe.svg");
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_EQ(text.err.find("no symbol"), std::string::npos) << text.err;
+  EXPECT_TRUE(std::regex_match(text.err, kFiguresLine)) << text.err;
+  // A set named as a font is its ASCII: é is missing there.
+  Result ascii = Run("--export=svg --font=SANS --text=\xC3\xA9 cafe.svg");
+  EXPECT_EQ(ascii.code, 1);
+  EXPECT_EQ(ascii.err.rfind("glymorph: no symbol for U+00E9 '\xC3\xA9' in SANS; left out\n", 0), 0u)
+      << ascii.err;
+}
+
+TEST_F(Runs, AFontOfSeveralSetsRoundTripsThroughAnSvgFont) {
+  SKIP_WITHOUT(GLY_HAVE_INKSCAPE_FONTS, "inkscape");
+  ASSERT_EQ(Run("--import=" + kSans + " sans").code, 0);
+  Result svg = Run("--export=svgfont --font=SANS.FNT sans.svg");
+  ASSERT_EQ(svg.code, 0) << svg.err;
+  Result again = Run("--import=sans.svg again");
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  for (const char* suffix : {"", "1", "2"}) {
+    EXPECT_EQ(Read(std::string("AGAIN") + suffix + ".SYM"),
+              Read(std::string("SANS") + suffix + ".SYM"))
+        << suffix;
+  }
+  std::vector<std::string> first = Lines(Read("SANS.FNT")), second = Lines(Read("AGAIN.FNT"));
+  ASSERT_EQ(second.size(), first.size());
+  for (size_t k = 1; k < first.size(); ++k) {
+    EXPECT_EQ(std::regex_replace(second[k], std::regex("AGAIN"), "SANS"), first[k]);
+  }
+  // A .jhf holds ASCII only, and says what it left out.
+  Result jhf = Run("--export=jhf --font=SANS.FNT sans.jhf");
+  ASSERT_EQ(jhf.code, 0) << jhf.err;
+  EXPECT_EQ(jhf.err,
+            "glymorph: SANS.FNT: 111 characters beyond U+007F left out: a .jhf holds codes "
+            "32..127 only\n");
+  EXPECT_EQ(Lines(Read("sans.jhf")).size(), 95u);
+  // Standard output holds one set: the rest is named, not lost silently.
+  Result out = Run("--import=" + kSans + " -");
+  ASSERT_EQ(out.code, 0) << out.err;
+  EXPECT_EQ(out.err, "glymorph: " + kSans +
+                         ": 111 characters beyond U+007F left out: standard output holds one "
+                         "set; name an output set for them all\n");
+  EXPECT_EQ(out.out, Read("SANS.SYM"));
+}
+
+TEST_F(Runs, AFinerGridDrawsAtTheSameSizeWithItsOwnUnits) {
+  SKIP_WITHOUT(GLY_HAVE_HERSHEY_FONTS, "hershey-fonts-data");
+  ASSERT_EQ(Run("--import=" + kFutural + " f21").code, 0);
+  Result fine = Run("--import=" + kFutural + " --cap-height=63 f63");
+  ASSERT_EQ(fine.code, 0) << fine.err;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"F21.SYM", "F63.FNT", "F63.SYM"}))
+      << "a grid other than 21 is said in a font file";
+  std::vector<std::string> lines = Lines(Read("F63.FNT"));
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "cap-height 63");
+  EXPECT_EQ(lines[2], "U+0020 F63.SYM 32");
+  // Three times the units: the same drawing, whether the units come from
+  // the font file or are given for the bare set.
+  const std::string text = " --text=Hello --page=a6 ";
+  ASSERT_EQ(Run("--export=gcode" + text + "F21 a.gcode").code, 0);
+  ASSERT_EQ(Run("--export=gcode --font=F63.FNT" + text + "b.gcode").code, 0);
+  ASSERT_EQ(Run("--export=gcode --cap-height=63" + text + "F63 c.gcode").code, 0);
+  EXPECT_EQ(Read("b.gcode"), Read("a.gcode"));
+  EXPECT_EQ(Read("c.gcode"), Read("a.gcode"));
+  // Without its units the set at 63 draws three times as large.
+  Result large = Run("--export=gcode" + text + "F63 d.gcode");
+  EXPECT_EQ(large.code, 1);
+  EXPECT_NE(large.err.find("larger than"), std::string::npos) << large.err;
+}
+
+TEST_F(Runs, AGlyphThatCannotBeASymbolIsLeftOutAndNamedOrUnderStrictEndsTheRun) {
+  std::string many = "M0 0";
+  for (int k = 1; k <= 130; ++k)
+    many += " L" + std::to_string(k % 2) + " " + std::to_string(k % 20);
+  WriteFile(dir_ / "f.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\"><font horiz-adv-x=\"10\">\n"
+            "<font-face units-per-em=\"21\" ascent=\"21\" cap-height=\"21\"/>\n"
+            "<glyph unicode=\"A\" d=\"M0 0 L5 21 L10 0\"/>\n"
+            "<glyph unicode=\"B\" d=\"" +
+                many +
+                "\"/>\n"
+                "<glyph unicode=\"C\" d=\"M0 0 L0 1000\"/>\n"
+                "<glyph unicode=\"&#xe9;\" d=\"M0 0 L1 1\"/>\n"
+                "</font></svg>\n");
+  Result lenient = Run("--import=f.svg F");
+  ASSERT_EQ(lenient.code, 0) << lenient.err;
+  EXPECT_EQ(lenient.err,
+            "glymorph: f.svg: line 4: glyph 'B' (U+0042): more than 127 records; left out\n"
+            "glymorph: f.svg: line 5: glyph 'C' (U+0043): point (0, 1000) lies outside -128..127 "
+            "(0, 1000 in font units, scaled by 1); left out\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"F.FNT", "F.SYM", "F1.SYM", "f.svg"}));
+  Result text = Run("--export=txt F -");
+  EXPECT_EQ(text.out.find("'B'"), std::string::npos);
+  EXPECT_NE(text.out.find("'A'"), std::string::npos);
+
+  fs::remove(dir_ / "F.SYM");
+  fs::remove(dir_ / "F1.SYM");
+  fs::remove(dir_ / "F.FNT");
+  Result strict = Run("--import=f.svg --strict F");
+  EXPECT_EQ(strict.code, 1);
+  EXPECT_EQ(strict.err, "glymorph: f.svg:4: glyph 'B' (U+0042): more than 127 records\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"f.svg"}) << "nothing written";
+  // A file that is malformed ends the run either way.
+  WriteFile(dir_ / "bad.svg", "<svg><font><glyph unicode=\"A\" d=\"M0 0 Q\"/></font></svg>");
+  Result bad = Run("--import=bad.svg B");
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_TRUE(Names() == std::vector<std::string>({"bad.svg", "f.svg"})) << bad.err;
+}
+
+TEST_F(Runs, EveryLibreCadFontImportsAndUnicodeRoundTripsInItsSets) {
+  if (!HaveLibreCadFonts()) {
+    GTEST_SKIP() << "Debian's librecad-data is not installed (scripts/install-deps test)";
+  }
+  int fonts = 0;
+  for (const auto& entry : fs::directory_iterator(kLibreCadFonts)) {
+    if (entry.path().extension() != ".lff") continue;
+    Result import = Run("--import=" + entry.path().string() + " L" + std::to_string(fonts++));
+    EXPECT_EQ(import.code, 0) << entry.path() << ": " << import.err;
+  }
+  EXPECT_EQ(fonts, 46);
+  Result unicode = Run("--import=" + kLibreCadFonts + "unicode.lff uni");
+  ASSERT_EQ(unicode.code, 0) << unicode.err;
+  EXPECT_NE(unicode.err.find("; left out\n"), std::string::npos)
+      << "some glyphs cannot be symbols, and are named";
+  std::vector<std::string> sets;
+  for (const std::string& name : Names()) {
+    if (name.rfind("UNI", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".SYM")
+      sets.push_back(name);
+  }
+  EXPECT_GE(sets.size(), 25u);
+  EXPECT_LE(sets.size(), 28u);
+  // Out as a LibreCAD font and in again: the same sets.
+  Result lff = Run("--export=lff --font=UNI.FNT uni.lff");
+  ASSERT_EQ(lff.code, 0) << lff.err;
+  Result back = Run("--import=uni.lff back");
+  ASSERT_EQ(back.code, 0) << back.err;
+  EXPECT_EQ(back.err, "");
+  for (const std::string& set : sets) {
+    EXPECT_EQ(Read("BACK" + set.substr(3)), Read(set)) << set;
+  }
+}
+
+TEST_F(Runs, AFontFileNamesItsSetsBesideItAndEachMustHoldItsCode) {
+  fs::copy_file(fs::path(GLY_SOURCE_DIR) / "samples/DEMO.txt", dir_ / "DEMO.txt");
+  ASSERT_EQ(Run("--import=DEMO.txt sub/DEMO").code, 1) << "no such directory";
+  fs::create_directory(dir_ / "sub");
+  ASSERT_EQ(Run("--import=DEMO.txt sub/DEMO").code, 0);
+  // The font's sets are found beside it, wherever the run starts.
+  WriteFile(dir_ / "sub" / "F.FNT", "# one character\nU+00E9 DEMO.SYM 65\n");
+  Result drawn = Run("--export=hpgl --font=sub/F.FNT --text=\xC3\xA9 e.hpgl");
+  ASSERT_EQ(drawn.code, 0) << drawn.err;
+  WriteFile(dir_ / "sub" / "G.FNT", "U+0041 DEMO.SYM 126\n");
+  Result missing = Run("--export=hpgl --font=sub/G.FNT --text=A e.hpgl");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err,
+            "glymorph: sub/G.FNT: U+0041 'A' is code 126 of DEMO.SYM, which has no symbol 126\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "exchange/exchange.h"
 #include "glyph/symbol_text.h"
 #include "symset/symbol_set.h"
+#include "tests/exchange/glyph_helpers.h"
 #include "tests/exchange/packages.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
@@ -47,21 +48,6 @@ std::string ReadData(const std::string& path, const char* package) {
 
 std::string InkscapeFont(const std::string& font) {
   return ReadData(std::string(kFontDir) + "/" + font + ".svg", "inkscape");
-}
-
-// Records as the set's text form writes them: "M 1 2 D 3 4".
-std::string RecordsText(const std::vector<SymbolRecord>& records) {
-  std::string text;
-  for (const SymbolRecord& r : records) {
-    if (!text.empty()) text += ' ';
-    text.append(r.op == OP_MOVE   ? "M "
-                : r.op == OP_DRAW ? "D "
-                                  : "? ")
-        .append(std::to_string(r.x))
-        .append(" ")
-        .append(std::to_string(r.y));
-  }
-  return text;
 }
 
 std::string SetText(const GlyphSet& glyphs) {
@@ -807,7 +793,7 @@ TEST(SvgFontLimits, AHundredAndTwentySevenRecordsStillFit) {
 
 // --- writing -------------------------------------------------------------------------
 
-TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZeroAndTheirLeftWidths) {
+TEST(SvgFontWrite, WritesOpenPathsAtInkscapesSizeWithTheirCellsFromZeroAndTheirLeftWidths) {
   GlyphSet glyphs = {
       {' ', 0, 12, {}},
       {'"', -3, 3, {{-1, 21, OP_MOVE}, {-1, 15, OP_DRAW}, {1, 21, OP_MOVE}, {1, 15, OP_DRAW}}},
@@ -819,25 +805,30 @@ TEST(SvgFontWrite, WritesOpenPathsInGridUnitsWithTheirCellsFromZeroAndTheirLeftW
   };
   std::string text, error;
   ASSERT_EQ(WriteSvgFont(glyphs, "A&B <\"x\">", text, error), 1) << error;
+  // 31.5 font units a grid unit: the capitals 661.5 tall, as in
+  // Inkscape's own fonts.
   EXPECT_EQ(text,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
             "xmlns:glymorph=\"urn:x-glymorph:symbol-set\" version=\"1.1\"><defs>\n"
-            "<font id=\"A_B___x__\" horiz-adv-x=\"12\">\n"
-            "<font-face font-family=\"A&amp;B &lt;&#x22;x&#x22;&gt;\" units-per-em=\"21\" "
-            "ascent=\"21\" cap-height=\"21\" descent=\"-7\"/>\n"
-            "<missing-glyph horiz-adv-x=\"12\"/>\n"
-            "<glyph unicode=\" \" glyph-name=\"uni0020\" horiz-adv-x=\"12\"/>\n"
-            "<glyph unicode=\"&#x22;\" glyph-name=\"uni0022\" horiz-adv-x=\"6\" "
-            "glymorph:left=\"-3\" d=\"M2 21 L2 15 M4 21 L4 15\"/>\n"
-            "<glyph unicode=\"&amp;\" glyph-name=\"uni0026\" horiz-adv-x=\"4\" d=\"M0 0 L4 4\"/>\n"
-            "<glyph unicode=\"&lt;\" glyph-name=\"uni003C\" horiz-adv-x=\"7\" "
-            "glymorph:left=\"2\" glymorph:first-draw=\"1\" d=\"M-2 0 L3 5 L0 0\"/>\n"
-            "<glyph unicode=\"&gt;\" glyph-name=\"uni003E\" horiz-adv-x=\"9\" "
-            "d=\"M0 -7 L0 -7\"/>\n"
-            "<glyph unicode=\"A\" glyph-name=\"A\" horiz-adv-x=\"18\" d=\"M0 0 L9 21 L18 0\"/>\n"
-            "<glyph unicode=\"&#x7F;\" glyph-name=\"uni007F\" horiz-adv-x=\"16\" "
-            "glymorph:left=\"-8\" d=\"M1 0 L15 0\"/>\n"
+            "<font id=\"A_B___x__\" horiz-adv-x=\"378\">\n"
+            "<font-face font-family=\"A&amp;B &lt;&#x22;x&#x22;&gt;\" units-per-em=\"1000\" "
+            "ascent=\"800\" descent=\"-200\" cap-height=\"500\" x-height=\"300\" "
+            "glymorph:cap-height=\"21\"/>\n"
+            "<missing-glyph horiz-adv-x=\"378\"/>\n"
+            "<glyph unicode=\" \" glyph-name=\"uni0020\" horiz-adv-x=\"378\"/>\n"
+            "<glyph unicode=\"&#x22;\" glyph-name=\"uni0022\" horiz-adv-x=\"189\" "
+            "glymorph:left=\"-3\" d=\"M63 661.5 L63 472.5 M126 661.5 L126 472.5\"/>\n"
+            "<glyph unicode=\"&amp;\" glyph-name=\"uni0026\" horiz-adv-x=\"126\" "
+            "d=\"M0 0 L126 126\"/>\n"
+            "<glyph unicode=\"&lt;\" glyph-name=\"uni003C\" horiz-adv-x=\"220.5\" "
+            "glymorph:left=\"2\" glymorph:first-draw=\"1\" d=\"M-63 0 L94.5 157.5 L0 0\"/>\n"
+            "<glyph unicode=\"&gt;\" glyph-name=\"uni003E\" horiz-adv-x=\"283.5\" "
+            "d=\"M0 -220.5 L0 -220.5\"/>\n"
+            "<glyph unicode=\"A\" glyph-name=\"A\" horiz-adv-x=\"567\" "
+            "d=\"M0 0 L283.5 661.5 L567 0\"/>\n"
+            "<glyph unicode=\"&#x7F;\" glyph-name=\"uni007F\" horiz-adv-x=\"504\" "
+            "glymorph:left=\"-8\" d=\"M31.5 0 L472.5 0\"/>\n"
             "</font></defs></svg>\n");
   // Read back: the same set, record for record.
   GlyphSet again;
@@ -895,7 +886,7 @@ TEST(SvgFontWrite, ImportedFontsReadBackTheSame) {
       size_t end = text.find('"', at + 4);
       ASSERT_NE(end, std::string::npos);
       std::string d = text.substr(at + 4, end - at - 4);
-      EXPECT_EQ(d.find_first_not_of("ML0123456789- "), std::string::npos) << d;
+      EXPECT_EQ(d.find_first_not_of("ML0123456789.- "), std::string::npos) << d;
       ++paths;
     }
     EXPECT_EQ(paths, 94);
