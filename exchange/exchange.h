@@ -17,17 +17,17 @@
 
 // --- fonts ----------------------------------------------------------------------
 
-// A font: characters and their symbols. A glyph's code is its character's
-// code point (U+0020 on), in ascending order, each once; its widths and
-// records are a symbol's, on a grid whose capitals fill 0..cap_height.
-struct Font {
-  int cap_height = 21;
-  GlyphSet glyphs;
-};
 // The grid's capital height: 21 as the sets have always had it, at most
 // kMaxCapHeight so that a capital still fits the grid's -128..127.
 constexpr int kDefaultCapHeight = 21;
 constexpr int kMaxCapHeight = 120;
+// A font: characters and their symbols. A glyph's code is its character's
+// code point (U+0020 on), in ascending order, each once; its widths and
+// records are a symbol's, on a grid whose capitals fill 0..cap_height.
+struct Font {
+  int cap_height = kDefaultCapHeight;
+  GlyphSet glyphs;
+};
 
 // How a font is read.
 struct ReadOptions {
@@ -121,8 +121,9 @@ int ReadSvgFont(const std::string& text, const char* name, GlyphSet& glyphs,
 // grid it was written on.
 int ReadSvgFont(const std::string& text, const char* name, const ReadOptions& options, Font& font,
                 std::vector<std::string>& notes, std::string& error);
-// Writes `glyphs` as a single-line SVG font named `font_name`: open paths in
-// grid units, y up, each glyph with its own horiz-adv-x (right - left), x
+// Writes the set `glyphs` (codes 32..127, on the grid of 21) as a
+// single-line SVG font named `font_name`, as the Font form below: open
+// paths, y up, each glyph with its own horiz-adv-x (right - left), x
 // shifted so that its cell starts at 0, as other programs read fonts; each
 // glyph's left width is kept in an attribute of our own (glymorph:left),
 // and a first record that draws marked (glymorph:first-draw), which

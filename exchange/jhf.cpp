@@ -217,10 +217,12 @@ int ReadGlyphLine(const GlyphLine& line, int count, const char* name, int code, 
               ") lies outside -128..127";
       return 0;
     }
-    // Counted by the caller: a glyph of more points than a symbol holds is
-    // a glyph that cannot be a symbol, not a bad line.
-    glyph.records.push_back(
-        SymbolRecord{static_cast<int8_t>(x), static_cast<int8_t>(y), pen_up ? OP_MOVE : OP_DRAW});
+    // A glyph of more points than a symbol holds cannot be a symbol, but
+    // is no bad line: the caller sees the one point more and leaves it out.
+    if (glyph.records.size() <= static_cast<size_t>(kMaxRecords)) {
+      glyph.records.push_back(
+          SymbolRecord{static_cast<int8_t>(x), static_cast<int8_t>(y), pen_up ? OP_MOVE : OP_DRAW});
+    }
     pen_up = false;
   }
   return 1;
@@ -375,7 +377,8 @@ int ReadJhf(const std::string& text, const char* name, const ReadOptions& option
     if (glyph.records.size() > static_cast<size_t>(kMaxRecords)) {
       why = "more than the " + std::to_string(kMaxRecords) + " points a symbol holds";
     } else {
-      ScaleGlyphToGrid(glyph, kDefaultCapHeight, options.cap_height, why);
+      int cap_height = options.cap_height > 0 ? options.cap_height : kDefaultCapHeight;
+      ScaleGlyphToGrid(glyph, kDefaultCapHeight, cap_height, why);
     }
     if (!why.empty()) {
       std::string where = "line " + std::to_string(line.first_number) + ": " + CodeName(code);

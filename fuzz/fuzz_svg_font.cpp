@@ -12,7 +12,8 @@
 
 namespace fuzz {
 void CheckGlyphs(const GlyphSet& glyphs);
-}
+void CheckFont(const Font& font);
+}  // namespace fuzz
 
 namespace {
 
@@ -40,6 +41,28 @@ void CheckRoundTrip(const GlyphSet& glyphs) {
              "what WriteSvgFont writes reads back to the same set");
 }
 
+// A font of every character, on a finer grid, written and read again on
+// the grid it was written from.
+void CheckFontRoundTrip(const std::string& text, int cap_height) {
+  ReadOptions options;
+  options.cap_height = cap_height;
+  Font font;
+  std::vector<std::string> notes;
+  std::string error;
+  if (!ReadSvgFont(text, "f.svg", options, font, notes, error)) return;
+  fuzz::CheckFont(font);
+  std::string written;
+  if (!WriteSvgFont(font, "fuzz", written, error)) return;
+  Font back;
+  options.cap_height = 0;
+  FUZZ_CHECK(ReadSvgFont(written, "back.svg", options, back, notes, error) == 1,
+             "what WriteSvgFont writes of a font reads");
+  FUZZ_CHECK(notes.empty() && back.cap_height == font.cap_height,
+             "a font written reads whole, on its grid");
+  FUZZ_CHECK(WriteSymbolText(back.glyphs) == WriteSymbolText(font.glyphs),
+             "a font written reads back to the same glyphs");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -54,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     FUZZ_CHECK(!error.empty(), "a refusal says why");
   }
+  CheckFontRoundTrip(text, size % 2 ? 63 : 0);
   GlyphSet set;
   if (ReadSym(text, set, notes, error)) CheckRoundTrip(OfASet(set));
   if (ReadSymbolText(text, "t.txt", set, error)) CheckRoundTrip(OfASet(set));

@@ -30,7 +30,7 @@ constexpr int kMaxRecords = 127;
 
 // A symbol as the readers and writers of other forms pass it.
 struct Glyph {
-  int code = 0;                       // 0..127
+  int code = 0;                       // 0..127; in a font, the character's code point
   int left = 0, right = 0;            // -128..127
   std::vector<SymbolRecord> records;  // at most kMaxRecords
 };

@@ -313,6 +313,36 @@ INSTANTIATE_TEST_SUITE_P(Lines, JhfReadBadTest, ::testing::ValuesIn(BadCases()),
 // Missing codes become empty lines so that each code keeps its line; a first
 // draw starts from the origin; moves that draw nothing are left out (even
 // ones no character could hold); " S" at x = -50 is a point, not a lift.
+// Outside the strict rule a glyph of more points than a symbol holds, or
+// one that leaves a finer grid, is left out and named; the others are read,
+// their points scaled to the grid (x 3 at a capital height of 63).
+TEST(JhfReadTest, AGlyphThatCannotBeASymbolIsLeftOutAndTheOthersScaled) {
+  std::string many = "12345129JZ";
+  for (int k = 0; k < 128; ++k) many += "RF";
+  // 'B' reaches y 9 - (-35) = 44: 132 on the grid of 63.
+  const std::string text = Good() + many + "\n" + "12345  2JZR/\n";
+  ReadOptions options;
+  options.cap_height = 63;
+  GlyphSet glyphs;
+  std::vector<std::string> notes;
+  std::string error;
+  ASSERT_EQ(ReadJhf(text, "t.jhf", options, glyphs, notes, error), 1) << error;
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "line 2: symbol 33 '!': more than the 127 points a symbol holds; left out",
+                       "line 3: symbol 34 '\"': the point (0, 132) at a capital height of 63 "
+                       "lies outside -128..127; left out"}));
+  ASSERT_EQ(glyphs.size(), 1u);
+  GlyphSet at21;
+  ASSERT_EQ(ReadJhf(Good(), "t.jhf", 1, at21, error), 1) << error;
+  ASSERT_EQ(at21.size(), 1u);
+  std::string reason;
+  ASSERT_EQ(ScaleGlyphToGrid(at21[0], 21, 63, reason), 1);
+  EXPECT_EQ(RecordsText(glyphs[0].records), RecordsText(at21[0].records));
+  options.strict = true;
+  EXPECT_EQ(ReadJhf(text, "t.jhf", options, glyphs, notes, error), 0);
+  EXPECT_EQ(error, "t.jhf:2: more than the 127 points a symbol holds");
+}
+
 TEST(JhfWriteTest, WritesLinesInPlaceWithStartPointsAndNoIdleMoves) {
   GlyphSet glyphs = {
       MakeGlyph(33, -5, 5,
