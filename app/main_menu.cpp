@@ -4,6 +4,7 @@
 
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "symset/symbol_set.h"
 #include "ui/ui.h"
 
 const MenuItem kMainMenu[kMainMenuItems] = {
@@ -32,9 +33,13 @@ int ConfirmExit() {
       {0, 16, 4, 4, "oNo Yes", &exit_choice, 0, 1, "Exit GLYMORPH?"},
   };
   exit_choice.index = 1;
+  // A set with changes since its last load or save says so, one row lower.
+  bool changed = SymbolSetModified() != 0;
+  int bottom = changed ? 7 : 6;
   int current = -1;
   for (;;) {
-    current = FORM(exit_form, current, 1, 4, 0, 6, 22);
+    if (current < 0 && changed) g_form.note = "Changes not saved";
+    current = FORM(exit_form, current, 1, 4, 0, bottom, 22);
     if (current == -1) break;
     GO(exit_form, current, 4, 0);
   }

@@ -247,6 +247,20 @@ void DrawWidthBox(int code) {
   DrawTo(FramePageX(slot.left), FramePageY(0));
 }
 
+void DrawGuides(int code) {
+  const SymbolSlot& slot = g_symbols.slots[code & 127];
+  SetFrameScale();
+  SetPen(kGuideColour);
+  for (double y : {0.0, static_cast<double>(kCapLine)}) {
+    MoveTo(FramePageX(g_frame.xmin), FramePageY(y));
+    DrawTo(FramePageX(g_frame.xmax), FramePageY(y));
+  }
+  for (int x : {static_cast<int>(slot.left), static_cast<int>(slot.right)}) {
+    MoveTo(FramePageX(x), FramePageY(g_frame.ymin));
+    DrawTo(FramePageX(x), FramePageY(g_frame.ymax));
+  }
+}
+
 void DrawCursorCross(int16_t i, int16_t j) {
   // The plot transform without the clamp of ToDevice: the cross may stand
   // off the screen and is clipped there.

@@ -63,5 +63,11 @@ void DrawPointMarker(int x, int y);
 void DrawFrameLine(int x1, int y1, int x2, int y2);
 void DrawFrameDashedLine(int x1, int y1, int x2, int y2);
 void DrawWidthBox(int code);
+// The guides of the Alter screen in their own colour: the baseline (y 0)
+// and the cap line (y 21) across the frame, the left and right widths up
+// it.
+constexpr int kGuideColour = 3;
+constexpr int kCapLine = 21;
+void DrawGuides(int code);
 // The editor's cross at the page point (i x unit_x, j x unit_y).
 void DrawCursorCross(int16_t i, int16_t j);

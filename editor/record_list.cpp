@@ -223,6 +223,19 @@ int ToggleList(int code, int x, int y) {
   return 1;
 }
 
+int MoveAllList(int code, int nx, int ny, int ox, int oy) {
+  int result;
+  int last = FindLastOn(code, ox, oy, "MoveAllList", result);
+  if (last < 0) return result;
+  SymbolSlot& slot = Slot(code);
+  for (int m = 0; m <= last; ++m) {
+    if (!LiesOn(slot.records[m], ox, oy)) continue;
+    slot.records[m].x = static_cast<int8_t>(nx);
+    slot.records[m].y = static_cast<int8_t>(ny);
+  }
+  return 1;
+}
+
 int MoveList(int code, int nx, int ny, int ox, int oy) {
   int result;
   int m = FindLastOn(code, ox, oy, "MoveList", result);

@@ -35,3 +35,7 @@ int PrintRecs(int code, int x, int y, int& n);
 int RemFromList(int code, int x, int y);
 int ToggleList(int code, int x, int y);
 int MoveList(int code, int nx, int ny, int ox, int oy);
+// Moves every record on (ox, oy) to (nx, ny), so that strokes meeting there
+// stay joined; a beep when none lies there. 1, or 0 after the
+// missing-array report.
+int MoveAllList(int code, int nx, int ny, int ox, int oy);

@@ -8,6 +8,9 @@
 // the graphics screen's bottom text row through the BIOS.
 #include "editor/symbol_editor.h"
 
+#include <cmath>
+#include <vector>
+
 #include "editor/frame.h"
 #include "editor/record_list.h"
 #include "editor/view.h"
@@ -31,6 +34,32 @@ constexpr int kHighlightColour = 12;
 // column 50 on.
 constexpr int kWidthTextMost = 15;
 constexpr int kWidthEchoColumn = 50;
+// Ctrl with an arrow steps this many units.
+constexpr int kFastStep = 5;
+constexpr int KEY_CTRL_Y = 25;
+constexpr int KEY_CTRL_Z = 26;
+// The changes kept while the Alter screen is open, the oldest given up
+// beyond this.
+constexpr size_t kMostChanges = 4096;
+
+// One change of the Alter screen: a symbol before and after it.
+struct Change {
+  int code;
+  SlotCopy before, after;
+};
+struct History {
+  std::vector<Change> undo, redo;
+};
+History g_history;
+
+void RecordChange(int code, const SlotCopy& before) {
+  SlotCopy after = CopyOfSlot(code);
+  if (after == before) return;
+  if (g_history.undo.size() == kMostChanges) g_history.undo.erase(g_history.undo.begin());
+  g_history.undo.push_back(Change{code, before, std::move(after)});
+  // A new change ends what could be redone.
+  g_history.redo.clear();
+}
 
 int TextRow() {
   return g_graphics.GraphicsTextRow;
@@ -104,24 +133,29 @@ void BackToCommandLine(int code) {
   ShowCursorPosition(g_editor.cursor_x, g_editor.cursor_y);
 }
 
-void MovePoint(int code) {
+// M moves the last record on a point, G every record on it.
+void MovePoint(int code, bool all) {
   if (g_editor.move_mode == 0) {
     BlankTextRow();
     PrintAt(TextRow(), kPromptColumn, kTextAttr,
-            "Moving %2d,%2d - hit M at new location, hit Enter to cancel", g_editor.cursor_x,
-            g_editor.cursor_y);
+            all ? "Moving all at %2d,%2d - hit G at new location, hit Enter to cancel"
+                : "Moving %2d,%2d - hit M at new location, hit Enter to cancel",
+            g_editor.cursor_x, g_editor.cursor_y);
     g_editor.move_x = g_editor.cursor_x;
     g_editor.move_y = g_editor.cursor_y;
     g_editor.move_mode = 1;
+    g_editor.move_all = all ? 1 : 0;
     return;
   }
   if (g_editor.move_mode == 1) {
     DrawSymbolWithMarkers(code);
-    MoveList(code, g_editor.cursor_x, g_editor.cursor_y, g_editor.move_x, g_editor.move_y);
+    (g_editor.move_all ? MoveAllList : MoveList)(code, g_editor.cursor_x, g_editor.cursor_y,
+                                                 g_editor.move_x, g_editor.move_y);
     DrawSymbolWithMarkers(code);
   }
   BackToCommandLine(code);
   g_editor.move_mode = 0;
+  g_editor.move_all = 0;
 }
 
 void InsertPoint(int code) {
@@ -212,16 +246,186 @@ int AskWidth(const char* format, int8_t& width, const SymbolSlot& slot) {
   return 1;
 }
 
-bool IsArrow(int key) {
-  return key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT;
+// The keys that move the cursor, in any mode: the arrows, Ctrl with them,
+// Home and a click.
+bool MovesCursor(int key) {
+  switch (key) {
+    case KEY_UP:
+    case KEY_DOWN:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_CTRL_UP:
+    case KEY_CTRL_DOWN:
+    case KEY_CTRL_LEFT:
+    case KEY_CTRL_RIGHT:
+    case KEY_HOME:
+    case KEY_MOUSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int16_t Clamped(int value, int low, int high) {
+  return static_cast<int16_t>(value < low ? low : value > high ? high : value);
+}
+
+// The grid point nearest the pixel (column, row), held on the frame: the
+// inverse of the cross's place (DrawCursorCross).
+void PointAtPixel(int column, int row, int& x, int& y) {
+  double i = (column + g_plot.OffsetX) / (g_frame.unit_x * g_plot.PixelsPerInchX);
+  double j = (g_plot.OffsetY - row) / (g_frame.unit_y * g_plot.PixelsPerInchY);
+  int last_i = g_frame.columns - 1, last_j = g_frame.rows - 1;
+  x = g_editor.origin_x + Clamped(static_cast<int>(std::lround(i)), 0, last_i);
+  y = g_editor.origin_y + Clamped(static_cast<int>(std::lround(j)), 0, last_j);
 }
 
 void StepCursor(int key) {
   EditorState& e = g_editor;
-  if (key == KEY_UP && e.cursor_y < kCursorLimit) ++e.cursor_y;
-  if (key == KEY_DOWN && e.cursor_y > -kCursorLimit) --e.cursor_y;
-  if (key == KEY_LEFT && e.cursor_x > -kCursorLimit) --e.cursor_x;
-  if (key == KEY_RIGHT && e.cursor_x < kCursorLimit) ++e.cursor_x;
+  int x = e.cursor_x, y = e.cursor_y;
+  switch (key) {
+    case KEY_UP:
+      ++y;
+      break;
+    case KEY_DOWN:
+      --y;
+      break;
+    case KEY_LEFT:
+      --x;
+      break;
+    case KEY_RIGHT:
+      ++x;
+      break;
+    case KEY_CTRL_UP:
+      y += kFastStep;
+      break;
+    case KEY_CTRL_DOWN:
+      y -= kFastStep;
+      break;
+    case KEY_CTRL_LEFT:
+      x -= kFastStep;
+      break;
+    case KEY_CTRL_RIGHT:
+      x += kFastStep;
+      break;
+    case KEY_HOME:
+      x = y = 0;
+      break;
+    case KEY_MOUSE: {
+      int column, row;
+      if (MousePressAt(column, row, false)) PointAtPixel(column, row, x, y);
+      break;
+    }
+    default:
+      break;
+  }
+  e.cursor_x = Clamped(x, -kCursorLimit, kCursorLimit);
+  e.cursor_y = Clamped(y, -kCursorLimit, kCursorLimit);
+}
+
+// How a key left the editor: on with the next key, or out with `code` as
+// EditSymbol returns it.
+enum Outcome { kGoOn, kLeave };
+
+// Ctrl-Z and Ctrl-Y: the last change undone, or the last undone made
+// again. A change to this symbol's records is drawn as R draws one (the
+// picture removed, the records changed, the picture drawn); one of its
+// widths redraws its frame, as W does; one of another symbol shows that
+// symbol. A beep when there is nothing to take.
+Outcome StepHistory(int& code, bool undo) {
+  std::vector<Change>& from = undo ? g_history.undo : g_history.redo;
+  std::vector<Change>& to = undo ? g_history.redo : g_history.undo;
+  if (from.empty()) {
+    Beep();
+    return kGoOn;
+  }
+  Change change = std::move(from.back());
+  from.pop_back();
+  const SlotCopy& state = undo ? change.before : change.after;
+  bool here = change.code == code;
+  bool widths =
+      change.before.left != change.after.left || change.before.right != change.after.right;
+  if (here && !widths) DrawSymbolWithMarkers(code);
+  int put = PutSlot(change.code, state);
+  if (here && !widths) DrawSymbolWithMarkers(code);
+  if (!put) {
+    from.push_back(std::move(change));
+    return kGoOn;
+  }
+  int shown = change.code;
+  to.push_back(std::move(change));
+  if (here && !widths) return kGoOn;
+  LeaveEditor();
+  // Negated: the same symbol drawn again in its new frame.
+  code = here ? -code : shown;
+  return kLeave;
+}
+
+// Carries out one key (upper case, pending commands already turned into
+// their cancel) as the table of keys has it.
+Outcome CarryOut(int key, int& code) {
+  EditorState& e = g_editor;
+  switch (key) {
+    case KEY_ENTER:
+      return kGoOn;
+    case KEY_ESC:
+      LeaveEditor();
+      return kLeave;
+    case '+':
+    case '=':
+    case KEY_PGDN:
+      LeaveEditor();
+      if (code < kLastSymbol) ++code;
+      return kLeave;
+    case '-':
+    case KEY_PGUP:
+      LeaveEditor();
+      if (code > kFirstSymbol) --code;
+      return kLeave;
+    case 'Q':
+      e.listing = !e.listing;
+      return kGoOn;
+    case KEY_CTRL_Z:
+    case KEY_CTRL_Y:
+      return StepHistory(code, key == KEY_CTRL_Z);
+    default:
+      break;
+  }
+  // The keys that may change the symbol: each change is kept for undo.
+  SlotCopy before = CopyOfSlot(code);
+  switch (key) {
+    case 'S':
+      StartStroke(code);
+      break;
+    case 'D':
+      DrawStroke(code);
+      break;
+    case 'R':
+      RedrawAround(code, RemFromList);
+      break;
+    case 'T':
+      RedrawAround(code, ToggleList);
+      break;
+    case 'M':
+    case 'G':
+      MovePoint(code, key == 'G');
+      break;
+    case 'I':
+      InsertPoint(code);
+      break;
+    case 'W':
+      EditWidths(code);
+      RecordChange(code, before);
+      LeaveEditor();
+      // Negated: the same symbol is drawn again in its new frame.
+      code = -code;
+      return kLeave;
+    default:
+      Beep();
+      return kGoOn;
+  }
+  RecordChange(code, before);
+  return kGoOn;
 }
 
 }  // namespace
@@ -264,16 +468,21 @@ void EditSymbol(int& code) {
         int n = 0;
         PrintRecs(code, e.cursor_x, e.cursor_y, n);
       }
-      // Hot keys are not active on this screen.
+      // Hot keys are not active on this screen; a click places the cross.
+      g_keyboard.mouse_wanted = 1;
       int key = ReadKey();
-      if (IsArrow(key)) {
+      g_keyboard.mouse_wanted = 0;
+      if (MovesCursor(key)) {
         ToggleCross();
         StepCursor(key);
         break;
       }
       if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-      // Any key but the one that completes it cancels a pending command.
-      if (e.move_mode != 0 && key != 'M') {
+      // Any key but the one that completes it cancels a pending command;
+      // Ctrl-Z and Ctrl-Y then go on to undo or redo.
+      const int asked = key;
+      const int completes = e.move_all ? 'G' : 'M';
+      if (e.move_mode != 0 && key != completes) {
         e.move_mode = 2;
         key = 'M';
       }
@@ -281,53 +490,10 @@ void EditSymbol(int& code) {
         e.insert_mode = 2;
         key = 'I';
       }
-      switch (key) {
-        case KEY_ENTER:
-          break;
-        case KEY_ESC:
-          LeaveEditor();
-          return;
-        case '+':
-        case '=':
-        case KEY_PGDN:
-          LeaveEditor();
-          if (code < kLastSymbol) ++code;
-          return;
-        case '-':
-        case KEY_PGUP:
-          LeaveEditor();
-          if (code > kFirstSymbol) --code;
-          return;
-        case 'S':
-          StartStroke(code);
-          break;
-        case 'D':
-          DrawStroke(code);
-          break;
-        case 'R':
-          RedrawAround(code, RemFromList);
-          break;
-        case 'T':
-          RedrawAround(code, ToggleList);
-          break;
-        case 'M':
-          MovePoint(code);
-          break;
-        case 'I':
-          InsertPoint(code);
-          break;
-        case 'W':
-          EditWidths(code);
-          LeaveEditor();
-          // Negated: the same symbol is drawn again in its new frame.
-          code = -code;
-          return;
-        case 'Q':
-          e.listing = !e.listing;
-          break;
-        default:
-          Beep();
-          break;
+      if (CarryOut(key, code) == kLeave) return;
+      if (key != asked && (asked == KEY_CTRL_Z || asked == KEY_CTRL_Y) &&
+          CarryOut(asked, code) == kLeave) {
+        return;
       }
     }
   }
@@ -335,10 +501,12 @@ void EditSymbol(int& code) {
 
 int RunAlterScreen(int& code) {
   if (!EnterGraphicsScreen()) return 0;
+  // The changes are kept while the screen is open, for every symbol shown.
+  g_history = History{};
   for (;;) {
     int before = code;
     SetFrameFromExtent(code);
-    if (ShowSymbolLarge(code)) EditSymbol(code);
+    if (ShowSymbolLarge(code, g_guides != 0)) EditSymbol(code);
     // The same code: Esc, or a step past either end of the set.
     if (code == before) break;
     StartGraphics();

@@ -15,6 +15,7 @@ struct EditorState {
   int16_t insert_mode;         // 0 idle, 1 an insertion pending, 2 cancelled
   int16_t insert_k;            // the segment found when the insertion began
   int16_t listing;             // 1: the records on the cursor are listed before each key
+  int16_t move_all;            // 1: the pending move is G's, of every record on the point
 };
 extern EditorState g_editor;
 

@@ -123,7 +123,7 @@ int ShowSymbolPage(int first) {
   return 1;
 }
 
-int ShowSymbolLarge(int& code) {
+int ShowSymbolLarge(int& code, bool guides) {
   int a = g_frame.columns - 1;
   int b = g_frame.rows - 1;
   double dx = g_frame.xmax - g_frame.xmin;
@@ -147,6 +147,7 @@ int ShowSymbolLarge(int& code) {
     key = DrawGrid(a, b, g_frame.unit_x, g_frame.unit_y, g_frame.page_width, g_frame.page_height);
   }
   if (key == 0) {
+    if (guides) DrawGuides(code);
     DrawSymbolWithMarkers(code);
     return 1;
   }

@@ -23,4 +23,6 @@ int ShowSymbolPage(int first);
 // columns and rows must hold its SymbolExtent. 1 when the drawing completed;
 // 0 when a key cut it short, with "+", "=" or PgDn having stepped the code
 // up and "-" or PgUp down (within 32..127).
-int ShowSymbolLarge(int& code);
+// With `guides`, the baseline, the cap line and the cell's widths are
+// drawn under the symbol (the Alter screen's setting "guides").
+int ShowSymbolLarge(int& code, bool guides = false);

@@ -17,7 +17,10 @@ extern double g_scrwid;     // screen plotting width, inches
 extern double g_scrpos[2];  // screen plotting origin, inches: x, then y
 // The pen colours 1..15 as the ViewColor dialog shows them.
 extern char g_egapal[50];
-// Puts the four graphics settings back to their built-in defaults.
+// 1: the Alter screen draws its guides, the baseline, the cap line and the
+// cell's widths (setting "guides", 0 by default).
+extern int16_t g_guides;
+// Puts the graphics settings back to their built-in defaults.
 void ResetGraphicsSettings();
 
 // The detected adapter (1 CGA, 2 EGA, 3 Hercules, 5 VGA), used when the

@@ -20,6 +20,7 @@
 #include "ui/ui.h"
 
 int16_t g_scrtype = 0;
+int16_t g_guides = 0;
 double g_scrwid = 14.0;
 double g_scrpos[2] = {-1.0, -0.75};
 char g_egapal[50];
@@ -102,6 +103,7 @@ void ResetGraphicsSettings() {
   g_scrpos[0] = -1.0;
   g_scrpos[1] = -0.75;
   g_egapal[0] = '\0';
+  g_guides = 0;
 }
 
 void ResetGraphics() {

@@ -24,16 +24,17 @@ struct KeyName {
 
 // Named keys of the key scripts and the words a PC keyboard gives for them.
 constexpr KeyName kKeyNames[] = {
-    {"Enter", 0x1C0D},     {"Esc", 0x011B},      {"Tab", 0x0F09},      {"Backspace", 0x0E08},
-    {"Space", 0x3920},     {"Up", 0x4800},       {"Down", 0x5000},     {"Left", 0x4B00},
-    {"Right", 0x4D00},     {"Home", 0x4700},     {"End", 0x4F00},      {"PgUp", 0x4900},
-    {"PgDn", 0x5100},      {"Ins", 0x5200},      {"Del", 0x5300},      {"F1", 0x3B00},
-    {"F2", 0x3C00},        {"F3", 0x3D00},       {"F4", 0x3E00},       {"F5", 0x3F00},
-    {"F6", 0x4000},        {"F7", 0x4100},       {"F8", 0x4200},       {"F9", 0x4300},
-    {"F10", 0x4400},       {"F11", 0x8500},      {"F12", 0x8600},      {"Shift-F1", 0x5400},
-    {"Shift-F2", 0x5500},  {"Shift-F3", 0x5600}, {"Shift-F4", 0x5700}, {"Shift-F5", 0x5800},
-    {"Shift-F6", 0x5900},  {"Shift-F7", 0x5A00}, {"Shift-F8", 0x5B00}, {"Shift-F9", 0x5C00},
-    {"Shift-F10", 0x5D00},
+    {"Enter", 0x1C0D},      {"Esc", 0x011B},      {"Tab", 0x0F09},       {"Backspace", 0x0E08},
+    {"Space", 0x3920},      {"Up", 0x4800},       {"Down", 0x5000},      {"Left", 0x4B00},
+    {"Right", 0x4D00},      {"Home", 0x4700},     {"End", 0x4F00},       {"PgUp", 0x4900},
+    {"PgDn", 0x5100},       {"Ins", 0x5200},      {"Del", 0x5300},       {"F1", 0x3B00},
+    {"F2", 0x3C00},         {"F3", 0x3D00},       {"F4", 0x3E00},        {"F5", 0x3F00},
+    {"F6", 0x4000},         {"F7", 0x4100},       {"F8", 0x4200},        {"F9", 0x4300},
+    {"F10", 0x4400},        {"F11", 0x8500},      {"F12", 0x8600},       {"Shift-F1", 0x5400},
+    {"Shift-F2", 0x5500},   {"Shift-F3", 0x5600}, {"Shift-F4", 0x5700},  {"Shift-F5", 0x5800},
+    {"Shift-F6", 0x5900},   {"Shift-F7", 0x5A00}, {"Shift-F8", 0x5B00},  {"Shift-F9", 0x5C00},
+    {"Shift-F10", 0x5D00},  {"Ctrl-Up", 0x8D00},  {"Ctrl-Down", 0x9100}, {"Ctrl-Left", 0x7300},
+    {"Ctrl-Right", 0x7400},
 };
 
 // Scan codes of the US keyboard for the ASCII characters 32..126 (0 when a

@@ -40,6 +40,10 @@ int VideoPortOut(uint16_t port, uint8_t value);
 void KeyboardReset();
 void BiosKeyboardService(REGS& regs, void* far_buffer);
 
+// Mouse (mouse.cpp).
+void MouseReset();
+void MouseService(REGS& regs, void* far_buffer);
+
 // Clock (bios_clock.cpp).
 void ClockReset();
 void BiosClockService(REGS& regs, void* far_buffer);

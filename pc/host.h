@@ -73,6 +73,14 @@ int KeyCode(uint16_t bios_key);
 // The BIOS word for a key code (the inverse of KeyCode).
 uint16_t KeyFromCode(int code);
 
+// Mouse: a press of the left button at (x, y), in the display's pixels in a
+// graphics mode and its cells in a text mode, as it shows now. The mouse
+// driver (interrupt 33h) keeps it for the program, and the mouse's key word
+// goes into the keyboard buffer, so that a program waiting for a key wakes;
+// 0 when the buffer is full (the press is lost, as a key would be).
+constexpr uint16_t kMouseKey = 0xFE00;
+int MousePress(int x, int y);
+
 // Clock: ticks since midnight (about 18.2 a second, 1573040 a day). Setting or
 // advancing past midnight wraps and raises the midnight flag, as the timer
 // interrupt does.

@@ -112,6 +112,7 @@ void PcReset(Adapter adapter) {
   g_vectors[0x10] = BiosVideoService;
   g_vectors[0x16] = BiosKeyboardService;
   g_vectors[0x1A] = BiosClockService;
+  g_vectors[0x33] = MouseService;
   g_interrupts_enabled = true;
   g_presenter = nullptr;
   g_tracing = false;
@@ -120,6 +121,7 @@ void PcReset(Adapter adapter) {
   g_close_handler = nullptr;
   VideoReset(adapter);
   KeyboardReset();
+  MouseReset();
   ClockReset();
   SpeakerReset();
   HeapReset();

@@ -55,23 +55,49 @@ bool StopsDrawing(int key) {
 }  // namespace
 
 void ResetKeyboard() {
-  g_keyboard = KeyboardState{0, 1, 0};
+  g_keyboard = KeyboardState{0, 1, 0, 0};
   g_help_context = 0;
 }
 
 int ReadKey() {
-  REGS regs{};
-  regs.h.ah = 0x00;
-  Int86(0x16, &regs, &regs);
-  return CodeOf(regs.x.ax);
+  for (;;) {
+    REGS regs{};
+    regs.h.ah = 0x00;
+    Int86(0x16, &regs, &regs);
+    int key = CodeOf(regs.x.ax);
+    if (key != KEY_MOUSE || g_keyboard.mouse_wanted) return key;
+    int x, y;
+    MousePressAt(x, y, false);
+  }
 }
 
 int PeekKey() {
+  for (;;) {
+    REGS regs{};
+    regs.h.ah = 0x01;
+    Int86(0x16, &regs, &regs);
+    if (regs.x.flags & kZeroFlag) return 0;
+    int key = CodeOf(regs.x.ax);
+    if (key != KEY_MOUSE || g_keyboard.mouse_wanted) return key;
+    // A press nobody here acts on goes, so that it wakes nothing.
+    regs.h.ah = 0x00;
+    Int86(0x16, &regs, &regs);
+    int x, y;
+    MousePressAt(x, y, false);
+  }
+}
+
+int MousePressAt(int& x, int& y, bool text_mode) {
   REGS regs{};
-  regs.h.ah = 0x01;
-  Int86(0x16, &regs, &regs);
-  if (regs.x.flags & kZeroFlag) return 0;
-  return CodeOf(regs.x.ax);
+  regs.x.ax = 0x0005;
+  regs.x.bx = 0;
+  Int86(0x33, &regs, &regs);
+  if (regs.x.bx == 0) return 0;
+  // A text mode's cells are eight units of the driver's.
+  int unit = text_mode ? 8 : 1;
+  x = static_cast<int16_t>(regs.x.cx) / unit;
+  y = static_cast<int16_t>(regs.x.dx) / unit;
+  return 1;
 }
 
 void PushBackKey(int key) {
@@ -88,6 +114,9 @@ int GetKey() {
       key = ReadKey();
     }
     if (!g_keyboard.hot_keys) return key;
+    // The screens a hot key opens take no clicks meant for this one.
+    int16_t mouse_wanted = g_keyboard.mouse_wanted;
+    if (key >= KEY_F5 && key <= KEY_F1) g_keyboard.mouse_wanted = 0;
     switch (key) {
       case KEY_F1:
         Services().Help();
@@ -97,7 +126,10 @@ int GetKey() {
         break;
       case KEY_F3:
         // Inside a form F3 goes to the form, which closes and passes it on.
-        if (g_keyboard.form_open) return key;
+        if (g_keyboard.form_open) {
+          g_keyboard.mouse_wanted = mouse_wanted;
+          return key;
+        }
         Services().MainMenu();
         break;
       case KEY_F4:
@@ -109,6 +141,7 @@ int GetKey() {
       default:
         return key;
     }
+    g_keyboard.mouse_wanted = mouse_wanted;
   }
 }
 

@@ -17,7 +17,7 @@ struct SettingEntry {
   void* variable;
   size_t size;  // the text buffer's size for "s" and "f"; 0 for the others
 };
-constexpr int kSettingCount = 13;
+constexpr int kSettingCount = 14;
 constexpr int kMaxKeyLength = 20;
 // In the order that StoreAll writes them and the reader searches them.
 extern const SettingEntry Settings[kSettingCount];

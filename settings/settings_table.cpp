@@ -1,4 +1,4 @@
-// The settings table: the thirteen keys with their type strings and the
+// The settings table: the fourteen keys with their type strings and the
 // variables they set, the variables that live here, and their defaults.
 #include <cstring>
 
@@ -24,6 +24,7 @@ const SettingEntry Settings[kSettingCount] = {
     {"inname", "f.SYM", g_symbols.input_name, sizeof g_symbols.input_name},
     {"outname", "f.SYM", g_symbols.output_name, sizeof g_symbols.output_name},
     {"action", "cop", &g_action, 0},
+    {"guides", "cny", &g_guides, 0},
 };
 
 void ResetSettings() {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/graphics.h"
 #include "names/file_names.h"
 #include "pc/dos.h"
 #include "screen/keyboard.h"
@@ -181,6 +182,9 @@ int WriteAllSettings(const char* full) {
   char line[kSettingLineSize];
   for (int index = 0; index < kSettingCount && ok; ++index) {
     if (std::strcmp(Settings[index].key, "action") == 0) continue;
+    // Only when turned on: a command file of someone who never does stays
+    // as it always was.
+    if (std::strcmp(Settings[index].key, "guides") == 0 && g_guides == 0) continue;
     line[0] = '\0';
     FormatSettingLine(line, sizeof line, index);
     ok = DosReplaceWriteText(&file, line);

@@ -154,6 +154,39 @@ int SaveSymbolSet(const char* name) {
   return 1;
 }
 
+SlotCopy CopyOfSlot(int code) {
+  const SymbolSlot& slot = g_symbols.slots[code & 127];
+  SlotCopy copy;
+  copy.code = slot.code;
+  copy.left = slot.left;
+  copy.right = slot.right;
+  copy.count = slot.count;
+  copy.has_records = slot.records != nullptr;
+  if (slot.records && slot.count > 0) copy.records.assign(slot.records, slot.records + slot.count);
+  return copy;
+}
+
+int PutSlot(int code, const SlotCopy& copy) {
+  SymbolSlot& slot = g_symbols.slots[code & 127];
+  SymbolRecord* records = nullptr;
+  if (copy.has_records) {
+    // Room for one record at least: having records means being defined.
+    size_t room = copy.records.empty() ? 1 : copy.records.size();
+    records = static_cast<SymbolRecord*>(HeapAlloc(room * sizeof(SymbolRecord)));
+    if (!records) return NOMEM("PutSlot");
+    if (!copy.records.empty()) {
+      std::memcpy(records, copy.records.data(), copy.records.size() * sizeof(SymbolRecord));
+    }
+  }
+  HeapFree(slot.records);
+  slot.code = copy.code;
+  slot.left = copy.left;
+  slot.right = copy.right;
+  slot.count = copy.count;
+  slot.records = records;
+  return 1;
+}
+
 GlyphSet GlyphsOfSymbolSet() {
   GlyphSet glyphs;
   for (int code = kFirstSymbol; code <= kLastSymbol; ++code) {

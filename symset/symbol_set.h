@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "glyph/glyph.h"
 
@@ -68,6 +69,22 @@ int SymbolSetModified();
 int16_t EXTRACT(const char* set_name, int from, int to);
 // Copies symbol `from` of the set in memory into slot `to`.
 void COPYSYM(int from, int to);
+
+// --- one slot kept and put back (the Alter screen's undo) ---------------------
+
+// A slot as it stands, its records copied: what an undo puts back.
+struct SlotCopy {
+  uint8_t code = 0;
+  int8_t left = 0, right = 0, count = 0;
+  bool has_records = false;  // a header-only slot has a count and no records
+  std::vector<SymbolRecord> records;
+  friend bool operator==(const SlotCopy&, const SlotCopy&) = default;
+};
+SlotCopy CopyOfSlot(int code);
+// Puts `copy` into slot `code` as it was, records and all. 0 when memory
+// ran out (reported as "Insufficient memory: PutSlot"); the slot is then as
+// it was before.
+int PutSlot(int code, const SlotCopy& copy);
 
 // --- the set in memory as glyphs ------------------------------------------------
 

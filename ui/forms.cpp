@@ -171,6 +171,18 @@ int ReadPercentValue(char type, char* typed, void* other) {
   }
 }
 
+// The record whose answer field holds the cell (row, col); -1 for none.
+int AnswerAt(const OptionRecord* records, int count, int top, int left, int row, int col) {
+  for (int i = 0; i < count; ++i) {
+    int field_col = FieldCol(records[i], left);
+    if (row == FieldRow(records[i], top) && col >= field_col &&
+        col < field_col + records[i].width) {
+      return i;
+    }
+  }
+  return -1;
+}
+
 void EndNesting() {
   if (g_nesting > 0) --g_nesting;
   g_keyboard.form_open = g_nesting < kMaxNesting ? g_saved_form_open[g_nesting] : 1;
@@ -203,6 +215,11 @@ int FORM(OptionRecord* records, int current, int count, int top, int left, int b
       PrintAt(top + record.prompt_row + 1, left + record.prompt_col + 1, co1, "%s", record.prompt);
       ANSWER(records, i, FieldRow(record, top), FieldCol(record, left), co3);
     }
+    if (g_form.note) {
+      // Under the first prompt, where a reader's eye starts.
+      PrintAt(bottom - 1, left + records[0].prompt_col + 1, co2, "%s", g_form.note);
+      g_form.note = nullptr;
+    }
     current = -current - 1;
   } else {
     ANSWER(records, current, FieldRow(records[current], top), FieldCol(records[current], left),
@@ -219,7 +236,19 @@ int FORM(OptionRecord* records, int current, int count, int top, int left, int b
     int key = 0;
     bool end = false;
     for (;;) {
+      int16_t mouse_wanted = g_keyboard.mouse_wanted;
+      g_keyboard.mouse_wanted = 1;
       key = GetKey();
+      g_keyboard.mouse_wanted = mouse_wanted;
+      if (key == KEY_MOUSE) {
+        // A click on an answer moves the pointer there; elsewhere nothing.
+        int click_row, click_col;
+        if (!MousePressAt(click_col, click_row, true)) continue;
+        int hit = AnswerAt(records, count, top, left, click_row, click_col);
+        if (hit < 0) continue;
+        next = hit;
+        break;
+      }
       if (key == KEY_SHIFT_F4) {
         Services().StoreSettingOfItem(records, current, 1);
         continue;

@@ -27,6 +27,26 @@ int FindByLetter(const MenuItem* items, int current, int count, int key) {
   return -1;
 }
 
+// The item whose name a click on row 0 at `col` falls on; -1 for none.
+int ItemAt(const MenuItem* items, int count, int start, int row, int col) {
+  if (row != 0) return -1;
+  for (int i = 0; i < count; ++i) {
+    int first = start + items[i].column;
+    int length = static_cast<int>(std::strlen(items[i].name));
+    if (col >= first && col < first + length) return i;
+  }
+  return -1;
+}
+
+// The next key, a click on the bar taken too.
+int MenuKey() {
+  int16_t mouse_wanted = g_keyboard.mouse_wanted;
+  g_keyboard.mouse_wanted = 1;
+  int key = GetKey();
+  g_keyboard.mouse_wanted = mouse_wanted;
+  return key;
+}
+
 }  // namespace
 
 int MENUBAR(const MenuItem* items, int current, int count, const char* title) {
@@ -45,7 +65,17 @@ int MENUBAR(const MenuItem* items, int current, int count, const char* title) {
     if (by_letter) return current;
     int next = current;
     for (;;) {
-      int key = GetKey();
+      int key = MenuKey();
+      if (key == KEY_MOUSE) {
+        // A click on an item chooses it, as its first letter does;
+        // anywhere else it does nothing.
+        int row, col;
+        if (!MousePressAt(col, row, true)) continue;
+        next = ItemAt(items, count, start, row, col);
+        if (next < 0) continue;
+        by_letter = true;
+        break;
+      }
       if (key == KEY_DOWN || key == KEY_RIGHT) {
         next = current + 1 < count ? current + 1 : 0;
       } else if (key == KEY_UP || key == KEY_LEFT) {

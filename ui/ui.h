@@ -69,6 +69,10 @@ struct FormState {
   int16_t accepted;            // 1 when the last form ended with Enter on its last answer
   char answer[kEditCapacity];  // what GS leaves, and GO for a typed "%s"
   char edit[kEditCapacity];    // the text being typed
+  // A line the next form opened shows on its last row inside the window,
+  // under its first prompt, in the messages' colour (co2); taken by that
+  // form.
+  const char* note;
 };
 extern FormState g_form;
 

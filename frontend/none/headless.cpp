@@ -65,6 +65,15 @@ class HeadlessPresenter : public Presenter {
           Snap(item.name);
           ++next_;
           continue;
+        case ScriptItem::kClick:
+          // The driver keeps one press: a click waits for the keys before
+          // it to be taken, so that it is read where it was made.
+          if (KeyboardCount() > 0 || (!ahead_ && !reading)) return;
+          MousePress(item.x, item.y);
+          ++next_;
+          if (!ahead_) return;
+          typed = true;
+          continue;
         case ScriptItem::kKey:
           if (ahead_) {
             if (!KeyboardPush(item.bios_key)) return;

@@ -52,7 +52,7 @@ char32_t DecodeUtf8(const std::string& text, size_t& pos) {
 }
 
 int NameToItem(const std::string& name, int line, ScriptItem& item) {
-  item = ScriptItem{ScriptItem::kKey, 0, "", line};
+  item = ScriptItem{ScriptItem::kKey, 0, "", line, 0, 0};
   uint16_t key = 0;
   if (StartsWithNoCase(name, "Snap:")) {
     item.kind = ScriptItem::kSnap;
@@ -65,6 +65,25 @@ int NameToItem(const std::string& name, int line, ScriptItem& item) {
     long code = std::strtol(number.c_str(), &end, 10);
     if (number.empty() || *end != '\0' || code == 0 || code < -255 || code > 255) return 0;
     item.bios_key = KeyFromCode(static_cast<int>(code));
+    return 1;
+  }
+  if (StartsWithNoCase(name, "Click:")) {
+    // X,Y: whole numbers 0..9999, as a display's pixels or cells are.
+    std::string place = name.substr(6);
+    size_t comma = place.find(',');
+    if (comma == std::string::npos) return 0;
+    int values[2] = {0, 0};
+    std::string parts[2] = {place.substr(0, comma), place.substr(comma + 1)};
+    for (int k = 0; k < 2; ++k) {
+      if (parts[k].empty() || parts[k].size() > 4) return 0;
+      for (char ch : parts[k]) {
+        if (ch < '0' || ch > '9') return 0;
+        values[k] = values[k] * 10 + (ch - '0');
+      }
+    }
+    item.kind = ScriptItem::kClick;
+    item.x = values[0];
+    item.y = values[1];
     return 1;
   }
   if (name.size() == 5 && StartsWithNoCase(name, "Ahead")) {
@@ -122,7 +141,7 @@ int ParseKeyScript(const std::string& text, const std::string& file_name,
         error = file_name + ":" + std::to_string(line) + ": a character the PC cannot type";
         return 0;
       }
-      items.push_back(ScriptItem{ScriptItem::kKey, KeyFromChar(ch), "", line});
+      items.push_back(ScriptItem{ScriptItem::kKey, KeyFromChar(ch), "", line, 0, 0});
     }
   }
   return 1;

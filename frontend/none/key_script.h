@@ -4,8 +4,11 @@
 // ignored; every other character is typed as itself, except '<', which
 // begins a key name up to '>' (<lt> types '<'). Names, in any case: Enter,
 // Esc, Tab, Backspace, Space, Up, Down, Left, Right, Home, End, PgUp, PgDn,
-// Ins, Del, F1..F10, Shift-F1..Shift-F10, Ctrl-A..Ctrl-Z, Key:N (key code N),
-// and three that are no keys: Snap:NAME writes a snapshot, Ahead and Paced
+// Ins, Del, F1..F10, Shift-F1..Shift-F10, Ctrl-A..Ctrl-Z, Ctrl-Up,
+// Ctrl-Down, Ctrl-Left, Ctrl-Right, Key:N (key code N), Click:X,Y (a press
+// of the left mouse button at the display's pixel X,Y in a graphics mode,
+// its cell in a text mode, typed once the keys before it are taken), and
+// three that are no keys: Snap:NAME writes a snapshot, Ahead and Paced
 // switch how the keys that follow are typed.
 #pragma once
 
@@ -14,10 +17,11 @@
 #include <vector>
 
 struct ScriptItem {
-  enum Kind { kKey, kSnap, kAhead, kPaced } kind;
+  enum Kind { kKey, kSnap, kAhead, kPaced, kClick } kind;
   uint16_t bios_key;  // kKey
   std::string name;   // kSnap
   int line;           // where it stands in the script, for messages
+  int x = 0, y = 0;   // kClick
 };
 
 // 1 when the whole text parses; else 0 with `error` naming the line.

@@ -88,6 +88,28 @@ TEST_F(MainMenu, DeleteRefusesCodesOutsideTheSetAndDeletesWithoutAsking) {
   EXPECT_TRUE(MatchesGoldenScreen("status_panel_join_49_deleted", SnapshotScreen(Snap("deleted"))));
 }
 
+// The exit question of a set with changes says so, one row taller; a set
+// as it was read asks the question alone, and so does one brought back to
+// its bytes (deleted and copied back from the file).
+TEST_F(MainMenu, TheExitQuestionSaysWhenChangesAreNotSaved) {
+  Result r =
+      Run("<Esc><Snap:same><Esc>d49<Enter><Esc><Snap:changed><Esc>xjoin<Enter>49<Enter>49<Enter>"
+          "<Esc><Snap:back><Enter>",
+          "JOIN");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  for (const char* name : {"same", "back"}) {
+    std::vector<std::string> rows = Lines(Snap(name));
+    ASSERT_GE(rows.size(), 26u);
+    EXPECT_EQ(rows[1 + 5].rfind("\u2551 Exit GLYMORPH? Yes  \u2551", 0), 0u) << name;
+    EXPECT_EQ(rows[1 + 6].rfind("\u255a", 0), 0u) << name << ": " << rows[1 + 6];
+  }
+  std::vector<std::string> rows = Lines(Snap("changed"));
+  ASSERT_GE(rows.size(), 26u);
+  EXPECT_EQ(rows[1 + 5].rfind("\u2551 Exit GLYMORPH? Yes  \u2551", 0), 0u) << rows[1 + 5];
+  EXPECT_EQ(rows[1 + 6].rfind("\u2551 Changes not saved   \u2551", 0), 0u) << rows[1 + 6];
+  EXPECT_EQ(rows[1 + 7].rfind("\u255a", 0), 0u) << rows[1 + 7];
+}
+
 TEST_F(MainMenu, CopyAndXtractFillOtherCodes) {
   Result r =
       Run("c49<Enter>97<Enter>xjoin<Enter>76<Enter>120<Enter><Snap:panel><Esc><Enter>", "JOIN");

@@ -229,7 +229,89 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{.name = "OtherKeysBeepAndChangeNothing",
                     .before = kLine,
                     .keys = "x1<F1><F3><Enter><Esc>",
-                    .beeps = 4}),
+                    .beeps = 4},
+        // --- undo and redo, G, the fast cursor --------------------------------------
+        SessionCase{.name = "UndoTakesBackAStart", .before = kLine, .keys = "<Up>s<Ctrl-Z><Esc>"},
+        SessionCase{.name = "RedoMakesItAgain",
+                    .before = kLine,
+                    .keys = "<Up>s<Ctrl-Z><Ctrl-Y><Esc>",
+                    .after = Recs{{0, 0, M}, {4, 0, D}, {0, 1, M}}},
+        SessionCase{.name = "NothingToUndoOrRedoBeeps",
+                    .before = kLine,
+                    .keys = "<Ctrl-Z><Ctrl-Y><Esc>",
+                    .beeps = 2},
+        SessionCase{.name = "ANewChangeEndsWhatCouldBeRedone",
+                    .before = kLine,
+                    .keys = "<Up>s<Ctrl-Z><Up>s<Ctrl-Y><Esc>",
+                    .after = Recs{{0, 0, M}, {4, 0, D}, {0, 2, M}},
+                    .beeps = 1},
+        // Every kind of change, then as many undos: the symbol as it was;
+        // as many redos: as the keys left it.
+        SessionCase{.name = "EveryKindOfChangeUndoneInTurn",
+                    .before = kCorner,
+                    .keys = "<Up>s<Right>d" + Repeat("<Right>", 9) + "<Down>" + "t" + "r" +
+                            Repeat("<Left>", 10) + "m<Up>M" + "<Right><Right>i<Up>I" +
+                            "w-2<Enter>9<Enter>" + Repeat("<Ctrl-Z>", 7) + "<Esc>"},
+        SessionCase{.name = "EveryKindOfChangeRedoneInTurn",
+                    .before = kCorner,
+                    .keys = "<Up>s<Right>dw-2<Enter>9<Enter>" + Repeat("<Ctrl-Z>", 3) +
+                            Repeat("<Ctrl-Y>", 3) + "<Esc>",
+                    .after = Recs{{0, 0, M}, {10, 0, D}, {10, 10, D}, {0, 1, M}, {1, 1, D}},
+                    .left_after = -2,
+                    .right_after = 9},
+        SessionCase{.name = "UndoOfAWidthChangeRedrawsAndKeepsTheRecords",
+                    .before = kLine,
+                    .keys = "w-4<Enter><Enter><Ctrl-Z>s<Esc>",
+                    .after = Recs{{0, 0, M}, {4, 0, D}, {0, 0, M}}},
+        // The change to 65 is undone from 66: the screen shows 65 again.
+        SessionCase{.name = "UndoAcrossPlusShowsTheSymbolChanged",
+                    .before = kLine,
+                    .keys = "<Up>s+<Ctrl-Z><Esc>",
+                    .code_after = kCode},
+        SessionCase{.name = "RedoAcrossMinus",
+                    .before = kLine,
+                    .keys = "<Up>s<Ctrl-Z>-<Ctrl-Y><Esc>",
+                    .after = Recs{{0, 0, M}, {4, 0, D}, {0, 1, M}}},
+        // A pending move is cancelled first, as by any other key, then the
+        // start before it undone: no beep.
+        SessionCase{.name = "UndoCancelsAPendingMoveFirst",
+                    .before = kLine,
+                    .keys = "<Up>sm<Right><Ctrl-Z><Esc>"},
+        SessionCase{.name = "RedoCancelsAPendingInsertionFirst",
+                    .before = kCorner,
+                    .keys = "<Up>s<Ctrl-Z><Right>i<Ctrl-Y><Esc>",
+                    .after = Recs{{0, 0, M}, {10, 0, D}, {10, 10, D}, {0, 1, M}}},
+        // futural's A: two strokes from the apex (9, 21); G moves both.
+        SessionCase{
+            .name = "GMovesEveryRecordOnThePoint",
+            .before = Recs{{9, 21, M}, {1, 0, D}, {9, 21, M}, {17, 0, D}, {4, 7, M}, {14, 7, D}},
+            .keys = Repeat("<Right>", 9) + Repeat("<Up>", 21) + "g<Up><Up>G<Esc>",
+            .after = Recs{{9, 23, M}, {1, 0, D}, {9, 23, M}, {17, 0, D}, {4, 7, M}, {14, 7, D}}},
+        SessionCase{.name = "GIsUndoneAsOneStep",
+                    .before = Recs{{9, 21, M}, {1, 0, D}, {9, 21, M}, {17, 0, D}},
+                    .keys = Repeat("<Right>", 9) + Repeat("<Up>", 21) + "g<Up>G<Ctrl-Z><Esc>"},
+        SessionCase{.name = "GCancelledByM",
+                    .before = kTwiceOnOrigin,
+                    .keys = "g<Up>Ms<Esc>",
+                    .after = Recs{{0, 0, M}, {4, 0, D}, {0, 0, D}, {0, 1, M}}},
+        SessionCase{
+            .name = "GOnAnEmptyPointBeeps", .before = kLine, .keys = "<Up>g<Up>G<Esc>", .beeps = 1},
+        SessionCase{.name = "CtrlArrowsStepFive",
+                    .keys = "<Ctrl-Up><Ctrl-Right>s<Ctrl-Down><Ctrl-Left><Ctrl-Left>d<Esc>",
+                    .after = Recs{{5, 5, M}, {-5, 0, D}}},
+        SessionCase{.name = "CtrlArrowsStopAt127",
+                    .keys = Repeat("<Ctrl-Left>", 30) + Repeat("<Ctrl-Down>", 30) + "s" +
+                            Repeat("<Ctrl-Right>", 60) + Repeat("<Ctrl-Up>", 60) + "d<Esc>",
+                    .after = Recs{{-127, -127, M}, {127, 127, D}}},
+        SessionCase{.name = "HomePutsTheCursorOnTheOrigin",
+                    .left = -6,
+                    .keys = "<Up><Up><Home>s<Esc>",
+                    .after = Recs{{0, 0, M}}},
+        // The arrows' kin keep a pending move: Home is where it goes.
+        SessionCase{.name = "HomeKeepsAPendingMove",
+                    .before = kLine,
+                    .keys = Repeat("<Right>", 4) + "m<Home>M<Esc>",
+                    .after = Recs{{0, 0, M}, {0, 0, D}}}),
     [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AlterTest, AFullSymbolIsReportedForStartDrawAndInsert) {
@@ -476,6 +558,12 @@ std::vector<TraceCase> TraceCases() {
       {"InsertThenRemove", ">>>>>i^irv", 5, 10, true},
       {"NothingToRemove", "^r", 1, 2, false},
       {"KeysThatBeep", "x\n", 0, 2, false},
+      // An undo leaves the picture as the state undone to was drawn.
+      {"StartThenUndo", ">>^^s\x1A", 4, 6, true},
+      {"UndoRedoUndo", ">>^^s\x1A\x19\x1A", 4, 8, true},
+      {"MoveAllThenUndo", "g^g\x1Av", 0, 5, true},
+      {"WidthsThenUndo", "w-4\n\n\x1A", 0, 6, true},
+      {"NothingToUndo", "\x1A", 0, 1, false},
   };
   const AdapterSetup* setups[] = {&kVga, &kEga, &kCga, &kHercules};
   std::vector<TraceCase> cases;
@@ -528,6 +616,71 @@ class DrawnTest : public AlterTest {
 Segments operator+(Segments a, const Segments& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// With the guides on, they come under the symbol in colour 3: the
+// baseline and the cap line across the frame, the widths up it; off, none.
+TEST_F(AlterTest, GuidesAreDrawnUnderTheSymbolOnlyWhenTheSettingIsOn) {
+  for (int guides : {0, 1}) {
+    SCOPED_TRACE(guides);
+    StartMachine("");
+    Define(kCode, -3, 17, kCorner);
+    ASSERT_EQ(EnterGraphicsScreen(), 1);
+    SetFrameFromExtent(kCode);
+    StartRecording();
+    int code = kCode;
+    EXPECT_EQ(ShowSymbolLarge(code, guides != 0), 1);
+    Segments lines = g_lines;
+    StopRecording();
+    LeaveGraphicsScreen();
+    size_t first_symbol = lines.size(), guide_lines = 0;
+    std::vector<Line> guide;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].pen == kGuideColour) guide.push_back(lines[k]);
+      if (lines[k].pen == kSymbolColour && first_symbol == lines.size()) first_symbol = k;
+    }
+    for (size_t k = 0; k < first_symbol; ++k) guide_lines += lines[k].pen == kGuideColour;
+    ASSERT_EQ(guide.size(), guides ? 4u : 0u);
+    EXPECT_EQ(guide_lines, guide.size()) << "every guide comes before the symbol";
+    if (!guides) continue;
+    // Two across (equal rows), two up (equal columns), the cap line above
+    // the baseline, the left width left of the right one.
+    EXPECT_EQ(guide[0].y1, guide[0].y2);
+    EXPECT_EQ(guide[1].y1, guide[1].y2);
+    EXPECT_LT(guide[1].y1, guide[0].y1);
+    EXPECT_EQ(guide[2].x1, guide[2].x2);
+    EXPECT_EQ(guide[3].x1, guide[3].x2);
+    EXPECT_LT(guide[2].x1, guide[3].x1);
+  }
+}
+
+// A click puts the cross on the grid point nearest it, as the arrows would;
+// one outside the frame on the nearest point of the frame.
+TEST_F(AlterTest, AClickPutsTheCrossOnTheNearestGridPoint) {
+  // A first session to learn where the frame lies on the screen.
+  StartMachine("<Esc>");
+  Define(kCode, 0, 20, kLine);
+  int code = kCode;
+  ASSERT_EQ(RunAlterScreen(code), 1);
+  auto pixel = [](double x, double y) {
+    double i = x - static_cast<int>(g_frame.xmin), j = y - static_cast<int>(g_frame.ymin);
+    int column = static_cast<int>(i * g_frame.unit_x * g_plot.PixelsPerInchX - g_plot.OffsetX);
+    int row = static_cast<int>(g_plot.OffsetY - j * g_frame.unit_y * g_plot.PixelsPerInchY);
+    return "<Click:" + std::to_string(column) + "," + std::to_string(row) + ">";
+  };
+  // (3.3, 4.4) is nearest (3, 4); the screen's top left corner is nearest
+  // the frame's top left point; a pending move stays pending.
+  std::string keys = pixel(3.3, 4.4) + "s<Click:0,0>s" + pixel(6, 2) + "m" + pixel(7, 1) + "M<Esc>";
+  StopMachine();
+  StartMachine(keys);
+  Define(kCode, 0, 20, kLine);
+  int beeps = SpeakerBeeps();
+  code = kCode;
+  ASSERT_EQ(RunAlterScreen(code), 1);
+  int top = static_cast<int>(g_frame.ymin) + g_frame.rows - 1;
+  EXPECT_EQ(Records(kCode),
+            (Recs{{0, 0, M}, {4, 0, D}, {3, 4, M}, {static_cast<int>(g_frame.xmin), top, M}}));
+  EXPECT_EQ(SpeakerBeeps() - beeps, 1) << "the move finds nothing on (6, 2)";
 }
 
 TEST_F(DrawnTest, TheInsertionHighlightIsTheSegmentDashedInColour12) {

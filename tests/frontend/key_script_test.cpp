@@ -23,9 +23,28 @@ std::vector<int> Codes(const std::vector<ScriptItem>& items) {
       case ScriptItem::kPaced:
         codes.push_back(3000);
         break;
+      case ScriptItem::kClick:
+        codes.push_back(100000 + item.x * 10000 + item.y);
+        break;
     }
   }
   return codes;
+}
+
+TEST(KeyScript, ClicksAndCtrlArrows) {
+  std::vector<ScriptItem> items;
+  std::string error;
+  ASSERT_EQ(ParseKeyScript("<Click:3,4><click:0,9999><Ctrl-Up><ctrl-left><Ctrl-Down><Ctrl-Right>",
+                           "t.keys", items, error),
+            1)
+      << error;
+  EXPECT_EQ(Codes(items),
+            (std::vector<int>{100000 + 30000 + 4, 100000 + 9999, -141, -115, -145, -116}));
+  for (const char* bad : {"<Click:1>", "<Click:1,>", "<Click:-1,2>", "<Click:10000,1>",
+                          "<Click:1,2,3>", "<Click: 1,2>"}) {
+    EXPECT_EQ(ParseKeyScript(bad, "t.keys", items, error), 0) << bad;
+    EXPECT_NE(error.find("unknown key name"), std::string::npos) << bad;
+  }
 }
 
 TEST(KeyScript, TypesCharactersAndNamedKeys) {

@@ -173,7 +173,7 @@ TEST_F(Keys, OtherFunctionKeysAreReturned) {
 }
 
 TEST_F(Keys, ResetGivesTheStartUpState) {
-  g_keyboard = KeyboardState{5, 0, 1};
+  g_keyboard = KeyboardState{5, 0, 1, 0};
   g_help_context = 9;
   ResetKeyboard();
   EXPECT_EQ(g_keyboard.pending_key, 0);

@@ -119,6 +119,12 @@ const SettingRow kRows[] = {
      .line = "action=p",
      .read = "1",
      .stored_by_f4 = false},
+    // The Alter screen's guides: F4 writes the line only when they are on.
+    {.key = "guides",
+     .variable = [] { return Text(g_guides); },
+     .by_default = "0",
+     .line = "guides=y",
+     .read = "1"},
 };
 
 // The rows other than `row` at their defaults.
@@ -176,6 +182,25 @@ TEST_P(SettingRowTest, StartUpPutsBackTheDocumentedDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SettingRowTest, ::testing::ValuesIn(kRows), PrintedCaseName());
+
+// Guides off, F4 writes the command file as it always has: no line for
+// them; on, one line after the others.
+TEST_F(SettingsTest, FourWritesTheGuidesOnlyWhenTheyAreOn) {
+  StartAnsweringMessages(0, "<Enter>y<Enter><Enter>y<Enter>");
+  std::string stored = dir_ + "/F4.CMD";
+  std::snprintf(g_store_all.file_name, sizeof g_store_all.file_name, "%s", stored.c_str());
+  StoreAllSettings();
+  std::string off = ReadFile(stored);
+  EXPECT_EQ(off.find("guides"), std::string::npos) << off;
+  g_guides = 1;
+  StoreAllSettings();
+  std::string on = ReadFile(stored);
+  EXPECT_EQ(on.substr(0, off.size()), off);
+  // Padded to the comment column as every line is.
+  std::string added = on.substr(off.size());
+  EXPECT_EQ(added.rfind("guides=y ", 0), 0u) << added;
+  EXPECT_EQ(added.find('\n'), added.size() - 1) << added;
+}
 
 TEST(SettingsTableTest, EveryKeyOfTheTableHasItsRow) {
   std::vector<std::string> keys, rows;
