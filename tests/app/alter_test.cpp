@@ -195,6 +195,34 @@ TEST_F(Alter, TheNewStrokeAndTheHighlightOnTheScreen) {
   EXPECT_GE(dashes, 10);
 }
 
+// guides=y draws the cap line (y 21) across the frame in a colour of its
+// own (the baseline and the widths of 'L' lie on the frame's border);
+// without it the picture has none of that colour.
+TEST_F(Alter, GuidesDrawTheCapLineOnlyWhenTheSettingIsOn) {
+  uint32_t guide = 0;
+  for (const char* args : {"JOIN /guides=y", "JOIN"}) {
+    SCOPED_TRACE(args);
+    Result r = Run("a76<Enter><Snap:shown><Esc><Esc><Enter>", args);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    Picture shown = Decode(ReadFile(dir_ / "shown.png"));
+    ASSERT_EQ(shown.width, 640);
+    uint32_t background = shown.At(639, 0);
+    uint32_t stroke = shown.At(Column(10), Row(5));
+    int row = Row(21), coloured = 0, span = 0;
+    for (int column = Column(1); column <= Column(19); ++column, ++span) {
+      uint32_t colour = shown.At(column, row);
+      if (guide == 0 && colour != background && colour != stroke) guide = colour;
+      coloured += guide != 0 && colour == guide;
+    }
+    if (std::string(args).find("guides") != std::string::npos) {
+      ASSERT_NE(guide, 0u);
+      EXPECT_GE(coloured, span * 8 / 10) << "the cap line, crossed by the grid's dashes";
+    } else {
+      EXPECT_EQ(coloured, 0);
+    }
+  }
+}
+
 TEST_F(Alter, StepsPastTheEndsCloseTheScreenAndTheLastSymbolStays) {
   Result r = Run("a126<Enter>++<Snap:text>a<Snap:form><Esc><Esc><Enter>", "JOIN");
   ASSERT_EQ(r.code, 0) << r.out << r.err;

@@ -236,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                     .before = kLine,
                     .keys = "<Up>s<Ctrl-Z><Ctrl-Y><Esc>",
                     .after = Recs{{0, 0, M}, {4, 0, D}, {0, 1, M}}},
+        // 1,001 toggles, each a change, and as many undos: no beep.
+        SessionCase{.name = "TheHistoryHoldsMoreThanAThousandSteps",
+                    .before = kLine,
+                    .keys = Repeat("t", 1001) + Repeat("<Ctrl-Z>", 1001) + "<Esc>"},
         SessionCase{.name = "NothingToUndoOrRedoBeeps",
                     .before = kLine,
                     .keys = "<Ctrl-Z><Ctrl-Y><Esc>",

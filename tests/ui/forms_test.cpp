@@ -123,6 +123,21 @@ TEST_F(FormsTest, OpeningDrawsPromptsAnswersAndThePointer) {
   EXPECT_TRUE(GetDisplayView().cursor_hidden);
 }
 
+// A note set for the next form shows on its last row inside the window,
+// under the first prompt, in co2, and is taken by that form.
+TEST_F(FormsTest, ANoteShowsOnTheLastRowOfTheNextFormOnly) {
+  Start("<Snap:open><Esc><Snap:again><Esc>");
+  ExitForm form;
+  g_form.note = "Changes not saved";
+  EXPECT_EQ(FORM(form.records, -1, 1, 4, 0, 7, 22), -1);
+  EXPECT_EQ(g_form.note, nullptr);
+  EXPECT_EQ(SnapRow("open", 5).substr(0, 3 + 21 + 3), "\u2551 Exit GLYMORPH? Yes  \u2551");
+  EXPECT_EQ(SnapRow("open", 6).substr(0, 3 + 21 + 3), "\u2551 Changes not saved   \u2551");
+  EXPECT_EQ(SnapAttrs("open", 6).substr(4, 34), Repeat(Hex(kCo2), 17));
+  EXPECT_EQ(FORM(form.records, -1, 1, 4, 0, 7, 22), -1);
+  EXPECT_EQ(SnapRow("again", 6).substr(0, 3 + 21 + 3), "\u2551" + std::string(21, ' ') + "\u2551");
+}
+
 TEST_F(FormsTest, EnterUpAndDownMoveThePointer) {
   struct Case {
     int current;
@@ -131,9 +146,15 @@ TEST_F(FormsTest, EnterUpAndDownMoveThePointer) {
     int accepted;
   };
   const Case cases[] = {
-      {-1, "<Enter><Snap:s><Enter>", 5, 1},       {-1, "<Up><Snap:s><Esc>", 5, 0},
-      {-1, "<Down><Down><Snap:s><Esc>", 4, 0},    {-2, "<Snap:s><Esc>", 5, 0},
+      {-1, "<Enter><Snap:s><Enter>", 5, 1},
+      {-1, "<Up><Snap:s><Esc>", 5, 0},
+      {-1, "<Down><Down><Snap:s><Esc>", 4, 0},
+      {-2, "<Snap:s><Esc>", 5, 0},
       {-2, "<Down><Snap:s><Enter><Enter>", 4, 1},
+      // A click on an answer moves the pointer there; beside it, nothing.
+      {-1, "<Click:34,5><Snap:s><Esc>", 5, 0},
+      {-2, "<Click:36,4><Snap:s><Esc>", 4, 0},
+      {-1, "<Click:37,5><Click:20,5><Click:33,3><Snap:s><Esc>", 4, 0},
   };
   for (const Case& c : cases) {
     Start(c.keys);

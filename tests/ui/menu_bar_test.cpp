@@ -125,4 +125,26 @@ TEST_F(MenuBarTest, UnknownKeysBeepAndEscBacksOutLeavingTheBar) {
   EXPECT_EQ(CellAttr(0, kMainStart + 12), kCo2);
 }
 
+// A click on an item's name chooses it; a click beside the names, on
+// another row or on the title does nothing, not even a beep.
+TEST_F(MenuBarTest, AClickOnAnItemChoosesIt) {
+  struct Case {
+    std::string keys;
+    int chosen;
+  };
+  const Case cases[] = {
+      {"<Click:" + std::to_string(kMainStart + 6) + ",0>", 1},         // the A of Alter
+      {"<Click:" + std::to_string(kMainStart + 56) + ",0>", 8},        // the n of Environ
+      {"<Click:" + std::to_string(kMainStart + 5) + ",0><Enter>", 0},  // between Input and Alter
+      {"<Click:3,0><Click:20,1><Click:79,0><Enter>", 0},
+  };
+  for (const Case& c : cases) {
+    Start(c.keys + "<Snap:after>");
+    int beeps = SpeakerBeeps();
+    EXPECT_EQ(MENUBAR(kMainMenu, 0, kMainCount, "GLYMORPH"), c.chosen) << c.keys;
+    EXPECT_EQ(SpeakerBeeps(), beeps) << c.keys;
+    EXPECT_EQ(g_keyboard.mouse_wanted, 0) << "only while the bar waits";
+  }
+}
+
 }  // namespace
