@@ -464,12 +464,12 @@ void EditSymbol(int& code) {
     ToggleCross();
     ShowCursorPosition(e.cursor_x, e.cursor_y);
     for (;;) {
+      // Hot keys are not active on this screen; a click places the cross.
+      g_keyboard.mouse_wanted = 1;
       if (e.listing && PeekKey() == 0) {
         int n = 0;
         PrintRecs(code, e.cursor_x, e.cursor_y, n);
       }
-      // Hot keys are not active on this screen; a click places the cross.
-      g_keyboard.mouse_wanted = 1;
       int key = ReadKey();
       g_keyboard.mouse_wanted = 0;
       if (MovesCursor(key)) {

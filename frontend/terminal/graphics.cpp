@@ -497,3 +497,101 @@ std::string CursorTo(int row, int col) {
   AppendCup(out, row, col);
   return out;
 }
+
+int RowLeftOut(int grid_rows, int keep_row, const std::vector<bool>& blank) {
+  int last = grid_rows - 1;
+  auto blank_row = [&](int r) {
+    return r != keep_row && static_cast<size_t>(r) < blank.size() && blank[static_cast<size_t>(r)];
+  };
+  for (int r = last - 1; r >= 1; --r) {
+    if (blank_row(r)) return r;
+  }
+  if (blank_row(last)) return last;
+  if (blank_row(0)) return 0;
+  return keep_row == last ? 0 : last;
+}
+
+TextPlacement PlaceText(int grid_cols, int grid_rows, int term_cols, int term_rows, int keep_row,
+                        const std::vector<bool>& blank) {
+  TextPlacement place;
+  if (grid_cols <= 0 || grid_rows <= 0 || term_cols <= 0 || term_rows <= 0) return place;
+  int first = grid_rows > term_rows ? grid_rows - term_rows : 0;
+  int left_out = -1;
+  if (grid_rows == term_rows + 1) {
+    first = 0;
+    left_out = RowLeftOut(grid_rows, keep_row, blank);
+  }
+  for (int r = first; r < grid_rows; ++r) {
+    if (r != left_out) place.rows.push_back(r);
+  }
+  int shown_rows = static_cast<int>(place.rows.size());
+  place.cols = std::min(grid_cols, term_cols);
+  place.top = (term_rows - shown_rows) / 2;
+  place.left = (term_cols - place.cols) / 2;
+  return place;
+}
+
+namespace {
+
+// The display cell shown at terminal cell (col, row), if any.
+bool TextCellAt(const TextPlacement& place, int col, int row, int& x, int& y) {
+  int i = row - place.top;
+  int c = col - place.left;
+  if (i < 0 || i >= static_cast<int>(place.rows.size()) || c < 0 || c >= place.cols) return false;
+  x = c;
+  y = place.rows[static_cast<size_t>(i)];
+  return true;
+}
+
+// Of `count` parts of `size`, the middle of part `i`.
+int MiddleOfPart(int i, int count, int size) {
+  return static_cast<int>((2LL * i + 1) * size / (2LL * count));
+}
+
+}  // namespace
+
+int DisplayPointAt(const ShownScreen& shown, int col, int row, int& x, int& y) {
+  if (!shown.shown) return 0;
+  int cell_x = 0;
+  int cell_y = 0;
+  if (TextCellAt(shown.text, col, row, cell_x, cell_y)) {
+    if (!shown.graphics) {
+      x = cell_x;
+      y = cell_y;
+      return 1;
+    }
+    if (shown.grid_cols <= 0 || shown.grid_rows <= 0 || shown.width <= 0 || shown.height <= 0) {
+      return 0;
+    }
+    x = MiddleOfPart(cell_x, shown.grid_cols, shown.width);
+    y = MiddleOfPart(cell_y, shown.grid_rows, shown.height);
+    return 1;
+  }
+  const CellBox& box = shown.picture;
+  if (!shown.graphics || shown.form == GraphicsForm::Text || shown.width <= 0 ||
+      shown.height <= 0 || box.cols <= 0 || box.rows <= 0) {
+    return 0;
+  }
+  int c = col - box.left;
+  int r = row - box.top;
+  if (c < 0 || c >= box.cols || r < 0 || r >= box.rows) return 0;
+  if (shown.form != GraphicsForm::Sixel) {
+    // Symbols and kitty's placement stretch the picture over the whole box.
+    x = MiddleOfPart(c, box.cols, shown.width);
+    y = MiddleOfPart(r, box.rows, shown.height);
+    return 1;
+  }
+  // Sixel draws the picture pixel for pixel from the box's corner.
+  int cell_width = box.cell_width;
+  int cell_height = box.cell_height;
+  CellShape(cell_width, cell_height);
+  int drawn_width = 0;
+  int drawn_height = 0;
+  PicturePixels(box, drawn_width, drawn_height);
+  long long px = (2LL * c + 1) * cell_width / 2;
+  long long py = (2LL * r + 1) * cell_height / 2;
+  if (px >= drawn_width || py >= drawn_height) return 0;
+  x = static_cast<int>(px * shown.width / drawn_width);
+  y = static_cast<int>(py * shown.height / drawn_height);
+  return 1;
+}

@@ -1,8 +1,9 @@
 // Graphics screens on a terminal: the picture of the emulated display and
 // the text band below it, and the encoders that turn the picture into the
 // bytes a terminal shows: sixel, the kitty graphics protocol, or Unicode
-// symbols. Nothing here reads or writes the terminal, so all of it runs
-// without one (tests, benchmarks).
+// symbols; and where the display's text and picture sit on the terminal, to
+// draw them and to find what a mouse press hits. Nothing here reads or
+// writes the terminal, so all of it runs without one (tests, benchmarks).
 #pragma once
 
 #include <cstdint>
@@ -181,6 +182,51 @@ const char* SmallTerminalNote(GraphicsForm form, int term_cols, int term_rows);
 // The size from which symbols pictures need no note.
 constexpr int kNoteCols = 160;
 constexpr int kNoteRows = 50;
+
+// Where rows of the display's text grid show on the terminal: terminal row
+// top + i shows display row rows[i], its columns 0..cols-1 from column left.
+struct TextPlacement {
+  int top = 0;
+  int left = 0;
+  int cols = 0;
+  std::vector<int> rows;
+};
+// The smallest terminal that shows the program: a grid of 25 rows loses
+// one of them on 24.
+constexpr int kLeastCols = 80;
+constexpr int kLeastRows = 24;
+// A text grid of grid_cols x grid_rows on a terminal of term_cols x
+// term_rows, centred. A grid one row taller than the terminal (25 rows on
+// 24) leaves one row out (RowLeftOut); a taller one shows its bottom rows
+// (a graphics screen's shadow grid: the prompts are there).
+TextPlacement PlaceText(int grid_cols, int grid_rows, int term_cols, int term_rows, int keep_row,
+                        const std::vector<bool>& blank);
+// The row of a grid left out on a terminal one row shorter: never
+// `keep_row` (the cursor's; -1 when it is hidden), and a row whose `blank`
+// is set (nothing shows in it) when there is one, the last one between the
+// first and the last row, so that the menu bar and the bottom line stay;
+// else the bottom row, or the top one when the cursor is at the bottom.
+int RowLeftOut(int grid_rows, int keep_row, const std::vector<bool>& blank);
+
+// What the terminal shows of the display, to find what a mouse press hits.
+struct ShownScreen {
+  bool shown = false;     // the display shows at all
+  bool graphics = false;  // a graphics mode
+  int grid_cols = 0;      // its text grid
+  int grid_rows = 0;
+  int width = 0;  // its pixels (graphics)
+  int height = 0;
+  // Text cells: those of a text mode; of a graphics mode, its text band
+  // (or all of its grid when no picture is drawn).
+  TextPlacement text;
+  GraphicsForm form = GraphicsForm::Text;  // the picture's form; Text: none
+  CellBox picture;
+};
+// The point of the display under the centre of terminal cell (col, row):
+// in a text mode its cell, in a graphics mode its pixel (for a cell of the
+// text band, the pixel at the centre of the text cell it shows). 0 when the
+// terminal cell shows nothing of the display.
+int DisplayPointAt(const ShownScreen& shown, int col, int row, int& x, int& y);
 
 // The cursor positioning of the encoders (rows and columns from 0).
 std::string CursorTo(int row, int col);

@@ -1,13 +1,16 @@
 // The terminal's key bytes as PC keys. Understands the sequences of xterm and
 // of what copies it (tmux, screen, rxvt's shifted function keys) and of the
 // Linux console:
-//   CSI A/B/C/D, SS3 A/B/C/D       arrows (modifier parameters ignored)
+//   CSI A/B/C/D, SS3 A/B/C/D       arrows; with Ctrl (CSI 1;5 A..D) the
+//                                  Ctrl-arrows, other modifiers ignored
+//   SS3 a..d, CSI a..d             rxvt's Ctrl-arrows and Shift-arrows
 //   CSI H/F, SS3 H/F               Home, End
 //   CSI n ~                        editing keys and F1..F12, see kTildeKeys
 //   SS3 P..S, CSI 1;2 P..S         F1..F4, Shift-F1..F4
 //   CSI [ A..E                     the console's F1..F5
 // ASCII control bytes give Enter, Backspace, Tab, Esc and the Ctrl letters;
-// UTF-8 characters give their CP437 character, when it has one.
+// UTF-8 characters give their CP437 character, when it has one. Mouse
+// reports (CSI < b;x;y M, CSI M bxy) give the presses of the left button.
 #include "frontend/terminal/key_decoder.h"
 
 #include <cstring>
@@ -49,15 +52,21 @@ constexpr TildeKey kTildeKeys[] = {
 struct LetterKey {
   char final;  // CSI letter or SS3 letter
   const char* name;
-  const char* shifted;
+  const char* shifted;  // with the Shift modifier; null: the same key
+  const char* ctrl;     // with the Ctrl modifier; null: as without it
 };
 
 constexpr LetterKey kLetterKeys[] = {
-    {'A', "Up", nullptr},    {'B', "Down", nullptr},  {'C', "Right", nullptr},
-    {'D', "Left", nullptr},  {'H', "Home", nullptr},  {'F', "End", nullptr},
-    {'P', "F1", "Shift-F1"}, {'Q', "F2", "Shift-F2"}, {'R', "F3", "Shift-F3"},
-    {'S', "F4", "Shift-F4"},
+    {'A', "Up", nullptr, "Ctrl-Up"},       {'B', "Down", nullptr, "Ctrl-Down"},
+    {'C', "Right", nullptr, "Ctrl-Right"}, {'D', "Left", nullptr, "Ctrl-Left"},
+    {'H', "Home", nullptr, nullptr},       {'F', "End", nullptr, nullptr},
+    {'P', "F1", "Shift-F1", nullptr},      {'Q', "F2", "Shift-F2", nullptr},
+    {'R', "F3", "Shift-F3", nullptr},      {'S', "F4", "Shift-F4", nullptr},
 };
+
+// rxvt's arrows in lower case: Ctrl after SS3, Shift after CSI.
+constexpr const char* kRxvtCtrlArrows[] = {"Ctrl-Up", "Ctrl-Down", "Ctrl-Right", "Ctrl-Left"};
+constexpr const char* kRxvtShiftArrows[] = {"Up", "Down", "Right", "Left"};
 
 constexpr const char* kConsoleFKeys[] = {"F1", "F2", "F3", "F4", "F5"};  // CSI [ A..E
 
@@ -66,9 +75,13 @@ uint16_t Named(const char* name) {
   return KeyFromName(name, key) ? key : 0;
 }
 
-// xterm's modifier parameter is 1 + a bit mask whose bit 0 is Shift.
+// xterm's modifier parameter is 1 + a bit mask whose bit 0 is Shift and
+// bit 2 Ctrl.
 bool HasShift(int modifier) {
   return modifier >= 2 && ((modifier - 1) & 1);
+}
+bool HasCtrl(int modifier) {
+  return modifier >= 2 && ((modifier - 1) & 4);
 }
 
 // The parameters of a sequence: decimal numbers separated by ';'. 0 when the
@@ -108,10 +121,14 @@ uint16_t SequenceKey(TermFlavour flavour, bool ss3, const std::string& params, c
     }
     return 0;
   }
+  if (final >= 'a' && final <= 'd' && count == 0) {
+    return Named((ss3 ? kRxvtCtrlArrows : kRxvtShiftArrows)[final - 'a']);
+  }
   // CSI 1;2 P and the older SS3 2 P both carry Shift as the last number.
   int modifier = count >= 2 ? numbers[1] : (ss3 && count == 1 ? numbers[0] : 1);
   for (const LetterKey& key : kLetterKeys) {
     if (key.final != final) continue;
+    if (HasCtrl(modifier) && key.ctrl) return Named(key.ctrl);
     return Named(HasShift(modifier) && key.shifted ? key.shifted : key.name);
   }
   return 0;
@@ -130,10 +147,19 @@ void KeyDecoder::Feed(const char* bytes, size_t count) {
 }
 
 uint16_t KeyDecoder::Next() {
-  if (ready_.empty()) return 0;
-  uint16_t key = ready_.front();
+  while (!ready_.empty()) {
+    TermInput input = ready_.front();
+    ready_.pop_front();
+    if (input.key != kMouseKey) return input.key;
+  }
+  return 0;
+}
+
+TermInput KeyDecoder::NextInput() {
+  if (ready_.empty()) return TermInput{};
+  TermInput input = ready_.front();
   ready_.pop_front();
-  return key;
+  return input;
 }
 
 void KeyDecoder::Flush() {
@@ -151,7 +177,30 @@ void KeyDecoder::Decode(bool flushing) {
 }
 
 void KeyDecoder::Emit(uint16_t bios_key) {
-  if (bios_key != 0) ready_.push_back(bios_key);
+  // The mouse's key word comes only with a press, never from a key.
+  if (bios_key != 0 && bios_key != kMouseKey) ready_.push_back(TermInput{bios_key, 0, 0});
+}
+
+void KeyDecoder::EmitMouse(int button, int col, int row) {
+  // Shift, Meta and Ctrl (4, 8, 16) may be held; motion, a release (3),
+  // the other buttons and the wheel are no press of the left button.
+  if ((button & ~(4 | 8 | 16)) != 0 || col < 1 || row < 1) return;
+  ready_.push_back(TermInput{kMouseKey, col - 1, row - 1});
+}
+
+void KeyDecoder::DecodeSgrMouse(const std::string& params, char final) {
+  int numbers[3] = {0, 0, 0};
+  int count = 0;
+  if (!ParseParams(params.substr(1), numbers, 3, count) || count != 3) return;
+  if (final == 'M') EmitMouse(numbers[0], numbers[1], numbers[2]);
+}
+
+size_t KeyDecoder::DecodeX10Mouse(size_t pos) {
+  // ESC [ M, then the button, column and row, each plus 32 (cells from 1).
+  if (pos + 5 >= pending_.size()) return 0;
+  auto value = [&](size_t at) { return static_cast<unsigned char>(pending_[at]) - 32; };
+  EmitMouse(value(pos + 3), value(pos + 4), value(pos + 5));
+  return 6;
 }
 
 size_t KeyDecoder::DecodeOne(size_t pos, bool flushing) {
@@ -211,7 +260,12 @@ size_t KeyDecoder::DecodeEscape(size_t pos) {
     }
     if (c >= 0x40 && c <= 0x7E) {
       std::string params = pending_.substr(params_start, i - params_start);
-      Emit(SequenceKey(flavour_, ss3, params, static_cast<char>(c)));
+      if (!ss3 && params.empty() && c == 'M') return DecodeX10Mouse(pos);
+      if (!ss3 && !params.empty() && params[0] == '<' && (c == 'M' || c == 'm')) {
+        DecodeSgrMouse(params, static_cast<char>(c));
+      } else {
+        Emit(SequenceKey(flavour_, ss3, params, static_cast<char>(c)));
+      }
       return i + 1 - pos;
     }
     // A control byte cuts the sequence short: drop what came before it.

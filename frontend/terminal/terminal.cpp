@@ -55,14 +55,16 @@
 
 namespace {
 
-constexpr int kCols = 80;
-constexpr int kRows = 25;
 // How long a lone ESC waits for the rest of a sequence. Terminals send a
 // sequence in one write, so a short wait keeps Esc immediate.
 constexpr int kEscWaitMs = 15;
 // Keys typed far ahead of the program are dropped beyond this, as a full
 // keyboard buffer drops them on a PC.
 constexpr size_t kMaxQueuedKeys = 256;
+// xterm's mouse reports of presses and releases, in the SGR form (cells
+// past 223 and releases told apart), and their end.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
 // How long the start-up queries wait for the terminal's answer.
 constexpr int kQueryWaitMs = 100;
 // While the program draws and only looks at the keyboard, pictures go out
@@ -260,10 +262,10 @@ void AppendCap(std::string& out, const char* cap) {
 }
 
 // What endwin would send: normal attributes, a visible cursor, the cursor to
-// the bottom line, the normal screen; and what takes the screen again.
-// Called with the signals held.
+// the bottom line, the normal screen, and the mouse reports off; and what
+// takes the screen and the mouse again. Called with the signals held.
 void PrepareLeave() {
-  std::string leave;
+  std::string leave = kMouseOff;
   if (g_term.kitty) leave += KittyDelete(true);
   AppendCap(leave, tigetstr(const_cast<char*>("sgr0")));
   AppendCap(leave, tigetstr(const_cast<char*>("cnorm")));
@@ -275,6 +277,7 @@ void PrepareLeave() {
   g_term.leave_length = leave.size();
   std::string enter;
   AppendCap(enter, tigetstr(const_cast<char*>("smcup")));
+  enter += kMouseOn;
   if (enter.size() > sizeof g_term.enter) enter.clear();
   std::memcpy(g_term.enter, enter.data(), enter.size());
   g_term.enter_length = enter.size();
@@ -285,6 +288,10 @@ void GiveBack() {
   if (!g_term.active) return;
   {
     HoldSignals hold;
+    if (g_owned) {
+      std::fflush(stdout);
+      WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
+    }
     endwin();
     g_owned = 0;
     g_term.active = false;
@@ -566,6 +573,18 @@ class TerminalPresenter : public Presenter {
     int first = count - shown;
     int shown_cols = view.cols < cols ? view.cols : cols;
     int left = (cols - shown_cols) / 2;
+    shown_screen_.shown = true;
+    shown_screen_.graphics = true;
+    shown_screen_.grid_cols = view.cols;
+    shown_screen_.grid_rows = view.rows;
+    shown_screen_.width = view.width;
+    shown_screen_.height = view.height;
+    shown_screen_.form = form_;
+    shown_screen_.picture = layout_.picture;
+    shown_screen_.text.top = layout_.band_top + note_rows;
+    shown_screen_.text.left = left;
+    shown_screen_.text.cols = shown_cols;
+    shown_screen_.text.rows.assign(text_rows + first, text_rows + first + shown);
     bool have_look[256] = {};
     attr_t attrs[256];
     short pairs[256];
@@ -599,13 +618,15 @@ class TerminalPresenter : public Presenter {
 
   void DrawScreen() {
     erase();
+    shown_screen_ = ShownScreen{};
     int rows = 0;
     int cols = 0;
     getmaxyx(stdscr, rows, cols);
-    if (rows < kRows || cols < kCols) {
+    if (rows < kLeastRows || cols < kLeastCols) {
       char notice[96];
       std::snprintf(notice, sizeof notice,
-                    "GLYMORPH needs a terminal of 80 x 25 (this one is %d x %d).", cols, rows);
+                    "GLYMORPH needs a terminal of %d x %d (this one is %d x %d).", kLeastCols,
+                    kLeastRows, cols, rows);
       int length = static_cast<int>(std::strlen(notice));
       int row = length <= cols ? rows / 2 : 0;
       int col = length <= cols ? (cols - length) / 2 : 0;
@@ -624,19 +645,39 @@ class TerminalPresenter : public Presenter {
       DrawGraphicsText(view, rows, cols);
       return;
     }
-    // A graphics screen's shadow grid may have more rows than fit: its
-    // bottom rows hold the prompts and messages.
-    int first = view.rows > rows ? view.rows - rows : 0;
-    int shown_rows = view.rows - first;
-    int shown_cols = view.cols < cols ? view.cols : cols;
-    int top = (rows - shown_rows) / 2;
-    int left = (cols - shown_cols) / 2;
+    bool cursor_on = view.kind == DisplayKind::Text && !view.cursor_hidden &&
+                     !(view.cursor_shape & 0x2000) && view.cursor_row >= 0 &&
+                     view.cursor_row < view.rows && view.cursor_col >= 0 &&
+                     view.cursor_col < view.cols;
+    // On a terminal one row short a row is left out: a blank one, never
+    // the cursor's.
+    std::vector<bool> blank;
+    if (view.rows == rows + 1) {
+      blank.resize(static_cast<size_t>(view.rows));
+      for (int r = 0; r < view.rows; ++r) blank[static_cast<size_t>(r)] = BlankRow(view, r);
+    }
+    TextPlacement place =
+        PlaceText(view.cols, view.rows, cols, rows, cursor_on ? view.cursor_row : -1, blank);
+    shown_screen_.shown = true;
+    shown_screen_.graphics = view.kind == DisplayKind::Graphics;
+    shown_screen_.grid_cols = view.cols;
+    shown_screen_.grid_rows = view.rows;
+    shown_screen_.width = view.width;
+    shown_screen_.height = view.height;
+    shown_screen_.text = place;
+    int shown_rows = static_cast<int>(place.rows.size());
+    int shown_cols = place.cols;
+    int top = place.top;
+    int left = place.left;
+    int cursor_row = -1;
     bool have_look[256] = {};
     attr_t attrs[256];
     short pairs[256];
     for (int r = 0; r < shown_rows; ++r) {
+      int row = place.rows[static_cast<size_t>(r)];
+      if (row == view.cursor_row) cursor_row = r;
       for (int c = 0; c < shown_cols; ++c) {
-        uint16_t cell = DisplayCell(first + r, c);
+        uint16_t cell = DisplayCell(row, c);
         uint8_t ch = static_cast<uint8_t>(cell & 0xFF);
         uint8_t attribute = static_cast<uint8_t>(cell >> 8);
         if (!have_look[attribute]) {
@@ -650,10 +691,7 @@ class TerminalPresenter : public Presenter {
         mvadd_wch(top + r, left + c, &out);
       }
     }
-    int cursor_row = view.cursor_row - first;
-    bool visible = view.kind == DisplayKind::Text && !view.cursor_hidden &&
-                   !(view.cursor_shape & 0x2000) && cursor_row >= 0 && cursor_row < shown_rows &&
-                   view.cursor_col >= 0 && view.cursor_col < shown_cols;
+    bool visible = cursor_on && cursor_row >= 0 && view.cursor_col < shown_cols;
     if (!visible) {
       SetCursor(0);
       return;
@@ -664,6 +702,25 @@ class TerminalPresenter : public Presenter {
     bool tall = end >= start && end - start + 1 >= 4;
     move(top + cursor_row, left + view.cursor_col);
     SetCursor(tall ? 2 : 1);
+  }
+
+  // A row of the display that shows nothing: no glyph, one background.
+  bool BlankRow(const DisplayView& view, int row) {
+    uint8_t background = 0;
+    for (int c = 0; c < view.cols; ++c) {
+      uint16_t cell = DisplayCell(row, c);
+      if (view.kind == DisplayKind::Graphics) {
+        if (VisibleText(cell)) return false;
+        continue;
+      }
+      uint8_t ch = static_cast<uint8_t>(cell & 0xFF);
+      CellLook look = TextCellLook(static_cast<uint8_t>(cell >> 8));
+      bool no_glyph = ch == 0 || ch == ' ' || ch == 0xFF || look.fg == look.bg;
+      if (!no_glyph || look.underline) return false;
+      if (c == 0) background = look.bg;
+      if (look.bg != background) return false;
+    }
+    return true;
   }
 
   // The terminal attributes and colour pair of a PC attribute; A_INVIS
@@ -741,15 +798,30 @@ class TerminalPresenter : public Presenter {
     }
   }
 
+  // A mouse press is taken at once to the point of the display under it,
+  // as the terminal shows it now; one outside the display is dropped.
   void TakeDecoded() {
-    while (uint16_t key = decoder_.Next()) {
-      if (queued_.size() < kMaxQueuedKeys) queued_.push_back(key);
+    for (TermInput input = decoder_.NextInput(); input.key != 0; input = decoder_.NextInput()) {
+      if (input.key == kMouseKey) {
+        int x = 0;
+        int y = 0;
+        if (!DisplayPointAt(shown_screen_, input.col, input.row, x, y)) continue;
+        input.col = x;
+        input.row = y;
+      }
+      if (queued_.size() < kMaxQueuedKeys) queued_.push_back(input);
     }
   }
 
   // The BIOS buffer holds 15 keys; the rest wait here.
   void PushQueued() {
-    while (!queued_.empty() && KeyboardPush(queued_.front())) queued_.pop_front();
+    while (!queued_.empty()) {
+      const TermInput& input = queued_.front();
+      bool taken = input.key == kMouseKey ? MousePress(input.col, input.row) != 0
+                                          : KeyboardPush(input.key) != 0;
+      if (!taken) break;
+      queued_.pop_front();
+    }
   }
 
   static constexpr int kShadowRowsMax = 64;
@@ -759,7 +831,7 @@ class TerminalPresenter : public Presenter {
   enum class Note { NotYet, Showing, Shown };
 
   KeyDecoder decoder_;
-  std::deque<uint16_t> queued_;
+  std::deque<TermInput> queued_;  // mouse presses at the display's point
   Colours colours_ = Colours::None;
   wchar_t glyphs_[256];
   GraphicsForm form_;
@@ -772,6 +844,7 @@ class TerminalPresenter : public Presenter {
   Note note_ = Note::NotYet;
   bool want_picture_ = false;  // the screen drawn last is a graphics one
   GraphicsLayout layout_;
+  ShownScreen shown_screen_;  // where the display was drawn last
   ShownPicture shown_;
   Picture picture_;
   timespec last_frame_{};
@@ -931,6 +1004,7 @@ Presenter* MakeTerminalPresenter(const PlatformOptions& options, std::string& er
   g_term.made = true;
   g_term.active = true;
   g_owned = 1;
+  WriteAll(1, kMouseOn, sizeof kMouseOn - 1);
   static bool exit_hook = false;
   if (!exit_hook) {
     std::atexit(GiveBackAtExit);

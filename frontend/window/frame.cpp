@@ -1,7 +1,7 @@
 // The window's frame build: the emulated display captured (cells and the
 // looks of their attributes, or pixels and their colours), the capture
-// turned into 32-bit pixels, and the monitor-shaped place of the picture in
-// a window.
+// turned into 32-bit pixels, the monitor-shaped place of the picture in a
+// window, the window's size at start and where a press falls on the picture.
 //
 // Text: each cell is its glyph of the 9 x 16 font in the attribute's colours
 // (TextCellLook: the palette registers, the blink bit, the monochrome
@@ -240,4 +240,43 @@ ScreenRect MonitorRect(int frame_w, int frame_h, int window_w, int window_h) {
   rect.x = (window_w - rect.w) / 2;
   rect.y = (window_h - rect.h) / 2;
   return rect;
+}
+
+WindowSize StartWindowSize(int area_w, int area_h, int decor_w, int decor_h) {
+  // Title bars and frames of the usual desktops fit in this.
+  constexpr int kUnknownDecor = 48;
+  const WindowSize pictures[] = {{640, 480}, {720, 540}};
+  const WindowSize least = pictures[1];
+  int room_w = area_w - (decor_w < 0 ? kUnknownDecor : decor_w);
+  int room_h = area_h - (decor_h < 0 ? kUnknownDecor : decor_h);
+  WindowSize best = least;
+  for (const WindowSize& picture : pictures) {
+    int times = std::min(std::max(room_w, 0) / picture.w, std::max(room_h, 0) / picture.h);
+    if (times < 1) continue;
+    WindowSize size{picture.w * times, picture.h * times};
+    if (static_cast<int64_t>(size.w) * size.h > static_cast<int64_t>(best.w) * best.h) best = size;
+  }
+  return best;
+}
+
+int PictureSpot(const DisplayCapture& capture, int window_w, int window_h, int x, int y, int& at_x,
+                int& at_y) {
+  int across = 0;
+  int down = 0;
+  if (capture.kind == DisplayKind::Text) {
+    across = capture.cols;
+    down = capture.rows;
+  } else if (capture.kind == DisplayKind::Graphics) {
+    across = capture.width;
+    down = capture.height;
+  }
+  if (across <= 0 || down <= 0) return 0;
+  ScreenRect rect = MonitorRect(capture.width, capture.height, window_w, window_h);
+  if (rect.w <= 0 || rect.h <= 0) return 0;
+  int64_t dx = static_cast<int64_t>(x) - rect.x;
+  int64_t dy = static_cast<int64_t>(y) - rect.y;
+  if (dx < 0 || dy < 0 || dx >= rect.w || dy >= rect.h) return 0;
+  at_x = static_cast<int>(dx * across / rect.w);
+  at_y = static_cast<int>(dy * down / rect.h);
+  return 1;
 }

@@ -86,3 +86,21 @@ struct ScreenRect {
   int x, y, w, h;
 };
 ScreenRect MonitorRect(int frame_w, int frame_h, int window_w, int window_h);
+
+// The window's size at start, on a desktop whose usable area is area_w x
+// area_h and whose window manager puts decor_w x decor_h of decorations
+// around a window (negative when it does not say: then a small margin is
+// kept free). The largest whole multiple of a picture the program shows
+// (640 x 480 graphics, 720 x 540 text) that fits, and 720 x 540, the text
+// screen at 1:1, when nothing larger fits.
+struct WindowSize {
+  int w, h;
+};
+WindowSize StartWindowSize(int area_w, int area_h, int decor_w, int decor_h);
+
+// Where a press at (x, y) of a window of window_w x window_h pixels falls
+// on the capture's picture, placed there by MonitorRect: 1 with the
+// display's pixel in a graphics mode or its cell (column, row) in a text
+// mode in at_x, at_y; 0 outside the picture and on a blank display.
+int PictureSpot(const DisplayCapture& capture, int window_w, int window_h, int x, int y, int& at_x,
+                int& at_y);

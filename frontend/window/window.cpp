@@ -7,14 +7,18 @@
 // drawing in the window, however slow the renderer, costs the program no
 // time; and it takes the keys typed meanwhile into the BIOS buffer.
 //
-// The picture keeps a monitor's 4:3 shape, at whole multiples where the
-// window allows (MonitorRect). A picture whose multiple is not whole on an
+// The window opens at the largest whole multiple of the program's pictures
+// that the desktop has room for (StartWindowSize). The picture keeps a
+// monitor's 4:3 shape, at whole multiples where the window allows
+// (MonitorRect). A picture whose multiple is not whole on an
 // axis (720 x 400 text shown at 720 x 540) is first enlarged by whole numbers
 // without smoothing and then brought to its size with linear filtering, so
 // that all cells stay alike and sharp.
 //
 // The cursor blinks on and off every 8 frames of a 70 Hz VGA, blinking
-// characters every 16; a typed key shows the cursor at once. Alt-Enter
+// characters every 16; a typed key shows the cursor at once. A press of the
+// left mouse button on the picture reaches the program as the mouse driver's
+// press (MousePress) at the display's pixel or cell under it. Alt-Enter
 // switches to the full screen and back. Closing the window ends the program
 // as its own exit would (DosRequestClose), when the program next looks for a
 // key. With --window-dump=FILE, the picture of the display whenever the
@@ -51,13 +55,16 @@ constexpr uint64_t kBusyFrameMs = 16;
 // Keys typed far ahead of the program are dropped beyond this, as a full
 // keyboard buffer drops them on a PC.
 constexpr size_t kMaxQueuedKeys = 256;
-// The window's size at start: the text screen's 4:3 picture, at the largest
-// whole multiple that takes at most this share of the desktop.
-constexpr double kDesktopShare = 0.9;
-constexpr int kTextWidth = 720;
-constexpr int kTextHeight = 400;
 
 bool g_made = false;
+
+// A key word, or a press of the left mouse button at a display's pixel or
+// cell.
+struct Typed {
+  uint16_t word = 0;
+  bool press = false;
+  int x = 0, y = 0;
+};
 
 // What the two threads share, under `lock`.
 struct Shared {
@@ -69,7 +76,7 @@ struct Shared {
   Uint32 wake_event = 0;  // an SDL event that wakes the window's thread
   DisplayCapture posted;  // the latest capture from the program
   bool fresh = false;     // `posted` is not drawn yet
-  std::deque<uint16_t> keys;
+  std::deque<Typed> keys;
   bool close_asked = false;
   // A question before a close (ConfirmClose), shown by the window's thread:
   // 1 asked, 2 answered (`close_chosen`), 0 none.
@@ -108,12 +115,19 @@ class WindowThread {
       Report(-1, std::string("cannot open a window: ") + SDL_GetError());
       return false;
     }
-    int w = 0;
-    int h = 0;
-    StartSize(w, h);
-    window_ = SDL_CreateWindow("GLYMORPH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    WindowSize size = StartSize(nullptr);
+    window_ = SDL_CreateWindow("GLYMORPH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+      // Decorations that SDL tells only now and that leave no room for that
+      // size: the size they leave.
+      WindowSize fits = StartSize(window_);
+      if (fits.w < size.w) {
+        SDL_SetWindowSize(window_, fits.w, fits.h);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
     Uint32 wake = SDL_RegisterEvents(1);
     if (!window_ || !renderer_ || wake == static_cast<Uint32>(-1)) {
       Report(-1, std::string("cannot open a window: ") + SDL_GetError());
@@ -140,18 +154,23 @@ class WindowThread {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  static void StartSize(int& w, int& h) {
-    ScreenRect base = MonitorRect(kTextWidth, kTextHeight, kTextWidth, kTextHeight * 2);
-    w = base.w;
-    h = base.h;
+  // The start size for the usable area of the desktop, less the window
+  // manager's decorations around `window` when SDL knows them (none at all
+  // is taken as not known: most window managers tell them only once a
+  // window shows).
+  static WindowSize StartSize(SDL_Window* window) {
+    int display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
     SDL_Rect desk{};
-    if (SDL_GetDisplayUsableBounds(0, &desk) != 0 || desk.w <= 0 || desk.h <= 0) return;
-    ScreenRect fit = MonitorRect(kTextWidth, kTextHeight, static_cast<int>(desk.w * kDesktopShare),
-                                 static_cast<int>(desk.h * kDesktopShare));
-    if (fit.w > 0 && fit.h > 0) {
-      w = fit.w;
-      h = fit.h;
+    if (SDL_GetDisplayUsableBounds(display, &desk) != 0) return StartWindowSize(0, 0, 0, 0);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int decor_w = -1;
+    int decor_h = -1;
+    if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+        top + left + bottom + right > 0) {
+      decor_w = left + right;
+      decor_h = top + bottom;
     }
+    return StartWindowSize(desk.w, desk.h, decor_w, decor_h);
   }
 
   void Loop() {
@@ -254,6 +273,9 @@ class WindowThread {
       case SDL_KEYDOWN:
         KeyDown(event.key.keysym);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) Press(event.button.x, event.button.y);
+        break;
       case SDL_TEXTINPUT:
         if (skip_text_) {
           skip_text_ = false;
@@ -293,13 +315,33 @@ class WindowThread {
     skip_text_ = handled || (mod & (KMOD_CTRL | KMOD_LALT)) != 0;
   }
 
+  // A press at the window's point (x, y) on the picture shown: the mouse
+  // event counts in the window's points, the picture in the renderer's
+  // pixels, which differ on a high-density screen.
+  void Press(int x, int y) {
+    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || win_w <= 0 || win_h <= 0) {
+      return;
+    }
+    int px = static_cast<int>(static_cast<int64_t>(x) * out_w / win_w);
+    int py = static_cast<int>(static_cast<int64_t>(y) * out_h / win_h);
+    Typed press;
+    press.press = true;
+    press.word = kMouseKey;
+    if (!PictureSpot(shown_, out_w, out_h, px, py, press.x, press.y)) return;
+    std::lock_guard<std::mutex> hold(shared_.lock);
+    if (shared_.keys.size() < kMaxQueuedKeys) shared_.keys.push_back(press);
+    shared_.changed.notify_all();
+  }
+
   void Queue(const std::vector<uint16_t>& words) {
     if (words.empty()) return;
     epoch_ = SDL_GetTicks64();
     stale_ = true;
     std::lock_guard<std::mutex> hold(shared_.lock);
     for (uint16_t word : words) {
-      if (shared_.keys.size() < kMaxQueuedKeys) shared_.keys.push_back(word);
+      if (shared_.keys.size() < kMaxQueuedKeys) shared_.keys.push_back(Typed{word, false, 0, 0});
     }
     shared_.changed.notify_all();
   }
@@ -457,13 +499,20 @@ class WindowPresenter : public Presenter {
   }
 
   // Keys typed meanwhile into the BIOS buffer, which holds 15; the rest wait.
-  // A close asked for ends the program here.
+  // The mouse driver keeps one press: a press waits for the keys before it
+  // to be taken, so that the program reads it where it was made. A close
+  // asked for ends the program here.
   void TakeKeys() {
     bool close = false;
     bool stopped = false;
     {
       std::lock_guard<std::mutex> hold(shared_->lock);
-      while (!shared_->keys.empty() && KeyboardPush(shared_->keys.front())) {
+      while (!shared_->keys.empty()) {
+        const Typed& next = shared_->keys.front();
+        if (next.press ? KeyboardCount() > 0 || !MousePress(next.x, next.y)
+                       : !KeyboardPush(next.word)) {
+          break;
+        }
         shared_->keys.pop_front();
       }
       close = shared_->close_asked;

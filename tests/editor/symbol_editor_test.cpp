@@ -673,8 +673,10 @@ TEST_F(AlterTest, AClickPutsTheCrossOnTheNearestGridPoint) {
     return "<Click:" + std::to_string(column) + "," + std::to_string(row) + ">";
   };
   // (3.3, 4.4) is nearest (3, 4); the screen's top left corner is nearest
-  // the frame's top left point; a pending move stays pending.
-  std::string keys = pixel(3.3, 4.4) + "s<Click:0,0>s" + pixel(6, 2) + "m" + pixel(7, 1) + "M<Esc>";
+  // the frame's top left point; a pending move stays pending; the listing
+  // on changes nothing.
+  std::string keys =
+      "q" + pixel(3.3, 4.4) + "s<Click:0,0>s" + pixel(6, 2) + "m" + pixel(7, 1) + "M<Esc>";
   StopMachine();
   StartMachine(keys);
   Define(kCode, 0, 20, kLine);

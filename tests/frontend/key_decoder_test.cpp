@@ -50,8 +50,21 @@ TEST(KeyDecoder, XtermSequences) {
       {"\x1bOB", -80},
       {"\x1bOC", -77},
       {"\x1bOD", -75},
-      {"\x1b[1;5A", -72},
+      {"\x1b[1;3A", -72},
       {"\x1b[1;2D", -75},
+      // Ctrl (5) and Ctrl-Shift (6) with the arrows: the PC's Ctrl-arrows;
+      // rxvt's SS3 a..d are its Ctrl-arrows, CSI a..d its Shift-arrows.
+      {"\x1b[1;5A", -141},
+      {"\x1b[1;5B", -145},
+      {"\x1b[1;5C", -116},
+      {"\x1b[1;5D", -115},
+      {"\x1b[1;6D", -115},
+      {"\x1bOa", -141},
+      {"\x1bOb", -145},
+      {"\x1bOc", -116},
+      {"\x1bOd", -115},
+      {"\x1b[a", -72},
+      {"\x1b[d", -75},
       // Home and End in all their forms.
       {"\x1b[H", -71},
       {"\x1bOH", -71},
@@ -149,8 +162,9 @@ TEST(KeyDecoder, BiosWordsCarryTheScanCodes) {
     uint16_t bios_key;
   };
   const Word words[] = {
-      {"\x03", 0x2E03}, {"\r", 0x1C0D}, {"\x7f", 0x0E08},      {"\t", 0x0F09},
-      {" ", 0x3920},    {"a", 0x1E61},  {"\x1b[1;2S", 0x5700}, {"\x1b[24~", 0x8600},
+      {"\x03", 0x2E03},      {"\r", 0x1C0D},        {"\x7f", 0x0E08},      {"\t", 0x0F09},
+      {" ", 0x3920},         {"a", 0x1E61},         {"\x1b[1;2S", 0x5700}, {"\x1b[24~", 0x8600},
+      {"\x1b[1;5A", 0x8D00}, {"\x1b[1;5B", 0x9100}, {"\x1b[1;5C", 0x7400}, {"\x1b[1;5D", 0x7300},
   };
   for (const Word& word : words) {
     KeyDecoder decoder(TermFlavour::Xterm);
@@ -263,6 +277,81 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   EXPECT_EQ(Decode(TermFlavour::Xterm, "\x1b[I\x1b[Zd"), std::vector<int>{'d'});
   EXPECT_EQ(Decode(TermFlavour::Xterm, "\x1bOZe"), std::vector<int>{'e'});
   EXPECT_EQ(Decode(TermFlavour::Xterm, "\x1b[[Zf"), std::vector<int>{'f'});
+}
+
+// Everything decoded from `bytes`, presses as kMouseKey with their cell.
+std::vector<TermInput> Inputs(const std::string& bytes) {
+  KeyDecoder decoder(TermFlavour::Xterm);
+  decoder.Feed(bytes.data(), bytes.size());
+  EXPECT_FALSE(decoder.Holding());
+  std::vector<TermInput> got;
+  for (TermInput input = decoder.NextInput(); input.key != 0; input = decoder.NextInput()) {
+    got.push_back(input);
+  }
+  return got;
+}
+
+TEST(KeyDecoder, MouseReportsGiveLeftPressesOnly) {
+  struct MouseCase {
+    const char* bytes;
+    bool press;  // a press of the left button on the cell below
+    int col, row;
+  };
+  const MouseCase cases[] = {
+      // SGR: cells from 1; M a press, m a release.
+      {"\x1b[<0;1;1M", true, 0, 0},
+      {"\x1b[<0;80;25M", true, 79, 24},
+      {"\x1b[<0;200;70M", true, 199, 69},
+      {"\x1b[<4;10;5M", true, 9, 4},    // with Shift
+      {"\x1b[<16;10;5M", true, 9, 4},   // with Ctrl
+      {"\x1b[<0;10;5m", false, 0, 0},   // the release
+      {"\x1b[<1;10;5M", false, 0, 0},   // middle
+      {"\x1b[<2;10;5M", false, 0, 0},   // right
+      {"\x1b[<32;10;5M", false, 0, 0},  // motion with the left held
+      {"\x1b[<35;10;5M", false, 0, 0},  // motion, no button
+      {"\x1b[<64;10;5M", false, 0, 0},  // wheel up
+      {"\x1b[<65;10;5M", false, 0, 0},  // wheel down
+      {"\x1b[<0;10M", false, 0, 0},     // cut short
+      {"\x1b[<0;0;0M", false, 0, 0},    // no cell
+      // X10: CSI M and the button, column and row plus 32.
+      {"\x1b[M !!", true, 0, 0},
+      {"\x1b[M *%", true, 9, 4},
+      {"\x1b[M#*%", false, 0, 0},  // the release
+      {"\x1b[M`*%", false, 0, 0},  // wheel up
+  };
+  for (const MouseCase& c : cases) {
+    std::string bytes = std::string(c.bytes) + "x";
+    std::vector<TermInput> got = Inputs(bytes);
+    std::string shown = bytes.substr(1);
+    ASSERT_EQ(got.size(), c.press ? 2u : 1u) << shown;
+    EXPECT_EQ(got.back().key, 0x2D78) << "the key after " << shown;
+    if (!c.press) continue;
+    EXPECT_EQ(got[0].key, kMouseKey) << shown;
+    EXPECT_EQ(got[0].col, c.col) << shown;
+    EXPECT_EQ(got[0].row, c.row) << shown;
+  }
+}
+
+TEST(KeyDecoder, PressesComeInOrderWithTheKeysAndSplitAcrossFeeds) {
+  const std::string bytes = "a\x1b[<0;3;4Mb\x1b[<0;3;4m\x1b[M !\"\x1b[1;5Cc";
+  for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+    KeyDecoder decoder(TermFlavour::Xterm);
+    decoder.Feed(bytes.data(), cut);
+    decoder.Feed(bytes.data() + cut, bytes.size() - cut);
+    std::vector<uint16_t> keys;
+    std::vector<int> cells;
+    for (TermInput input = decoder.NextInput(); input.key != 0; input = decoder.NextInput()) {
+      keys.push_back(input.key);
+      if (input.key == kMouseKey) cells.insert(cells.end(), {input.col, input.row});
+    }
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E61, kMouseKey, 0x3062, kMouseKey, 0x7400, 0x2E63}))
+        << "cut at " << cut;
+    EXPECT_EQ(cells, (std::vector<int>{2, 3, 0, 1})) << "cut at " << cut;
+  }
+  // Next gives the keys alone.
+  KeyDecoder keys_only(TermFlavour::Xterm);
+  keys_only.Feed(bytes.data(), bytes.size());
+  EXPECT_EQ(Drain(keys_only), (std::vector<int>{'a', 'b', -116, 'c'}));
 }
 
 TEST(KeyDecoder, ControlByteCutsASequenceShort) {

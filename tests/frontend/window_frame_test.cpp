@@ -1,11 +1,13 @@
 // The window's frame build: the 9 x 16 font made from the BIOS font, text
 // cells in their attribute colours with blinking and the cursor, monochrome
-// underline, graphics pixels as the headless snapshot's PNG has them, and
-// the monitor-shaped place of the picture in a window.
+// underline, graphics pixels as the headless snapshot's PNG has them, the
+// monitor-shaped place of the picture in a window, the window's size at
+// start and where a press in the window falls on the display.
 #include "frontend/window/frame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -309,6 +311,107 @@ TEST(WindowPlace, FourToThreeAtWholeMultiplesCentred) {
     EXPECT_EQ(got.y, c.want.y) << c.frame_w << "x" << c.frame_h << " in " << c.window_w;
     EXPECT_EQ(got.w, c.want.w) << c.frame_w << "x" << c.frame_h << " in " << c.window_w;
     EXPECT_EQ(got.h, c.want.h) << c.frame_w << "x" << c.frame_h << " in " << c.window_w;
+  }
+}
+
+// --- the window's size at start ----------------------------------------------
+
+TEST(WindowStartSize, LargestWholeMultipleThatFitsAtLeastTheTextScreen) {
+  struct Case {
+    int area_w, area_h, decor_w, decor_h;
+    WindowSize want;
+  };
+  const Case cases[] = {
+      {1920, 1040, -1, -1, {1280, 960}},  // full HD with a panel: graphics twice
+      {1920, 1040, 2, 37, {1280, 960}},   {1920, 1080, 0, 0, {1440, 1080}},  // text twice, just
+      {1920, 1080, -1, -1, {1280, 960}},   // the margin leaves no room for that
+      {1920, 1160, -1, -1, {1440, 1080}},  // 1920 x 1200
+      {3840, 2110, -1, -1, {2560, 1920}},  // 4K: graphics four times
+      {1328, 1008, 2, 2, {1280, 960}},    {1300, 1000, 40, 40, {720, 540}},
+      {1280, 1024, -1, -1, {720, 540}},   {800, 600, -1, -1, {720, 540}},
+      {640, 480, -1, -1, {720, 540}},  // too small for the text screen: it all the same
+      {0, 0, 0, 0, {720, 540}},           {-5, 100, 3, 3, {720, 540}},
+  };
+  for (const Case& c : cases) {
+    WindowSize got = StartWindowSize(c.area_w, c.area_h, c.decor_w, c.decor_h);
+    EXPECT_EQ(got.w, c.want.w) << c.area_w << "x" << c.area_h << " less " << c.decor_w;
+    EXPECT_EQ(got.h, c.want.h) << c.area_w << "x" << c.area_h << " less " << c.decor_h;
+    if (got.w > 720) {
+      EXPECT_LE(got.w + std::max(c.decor_w, 0), c.area_w);
+      EXPECT_LE(got.h + std::max(c.decor_h, 0), c.area_h);
+    }
+  }
+}
+
+// --- a press on the picture --------------------------------------------------
+
+DisplayCapture ShownCapture(DisplayKind kind, int width, int height, int cols, int rows) {
+  DisplayCapture capture;
+  capture.kind = kind;
+  capture.width = width;
+  capture.height = height;
+  capture.cols = cols;
+  capture.rows = rows;
+  return capture;
+}
+
+TEST(WindowPress, PixelOrCellUnderThePressThroughScaleAndLetterbox) {
+  const DisplayCapture text = ShownCapture(DisplayKind::Text, 720, 400, 80, 25);
+  const DisplayCapture vga = ShownCapture(DisplayKind::Graphics, 640, 480, 0, 0);
+  const DisplayCapture ega = ShownCapture(DisplayKind::Graphics, 640, 350, 0, 0);
+  const DisplayCapture blank = ShownCapture(DisplayKind::Blank, 720, 400, 0, 0);
+  struct Case {
+    const DisplayCapture* capture;
+    int window_w, window_h, x, y;
+    bool on;
+    int want_x, want_y;
+  };
+  const Case cases[] = {
+      // Text filling the window: 9 x 21.6 pixels a cell.
+      {&text, 720, 540, 0, 0, true, 0, 0},
+      {&text, 720, 540, 8, 21, true, 0, 0},
+      {&text, 720, 540, 9, 22, true, 1, 1},
+      {&text, 720, 540, 719, 539, true, 79, 24},
+      // Text letterboxed in a 1280 x 960 window at (280, 210).
+      {&text, 1280, 960, 280, 210, true, 0, 0},
+      {&text, 1280, 960, 999, 749, true, 79, 24},
+      {&text, 1280, 960, 279, 300, false, 0, 0},
+      {&text, 1280, 960, 1000, 300, false, 0, 0},
+      {&text, 1280, 960, 500, 209, false, 0, 0},
+      {&text, 1280, 960, 500, 750, false, 0, 0},
+      // Text shrunk into a small window at (18, 1), 664 x 498.
+      {&text, 700, 500, 18, 1, true, 0, 0},
+      {&text, 700, 500, 681, 498, true, 79, 24},
+      {&text, 700, 500, 17, 100, false, 0, 0},
+      // VGA graphics twice, alone and pillarboxed at (320, 60).
+      {&vga, 1280, 960, 1, 1, true, 0, 0},
+      {&vga, 1280, 960, 2, 3, true, 1, 1},
+      {&vga, 1280, 960, 1279, 959, true, 639, 479},
+      {&vga, 1920, 1080, 320, 60, true, 0, 0},
+      {&vga, 1920, 1080, 1599, 1019, true, 639, 479},
+      {&vga, 1920, 1080, 319, 500, false, 0, 0},
+      {&vga, 1920, 1080, 1600, 500, false, 0, 0},
+      {&vga, 1920, 1080, 900, 1020, false, 0, 0},
+      // EGA lines stretched to 4:3 at (40, 30): 480 lines show 350.
+      {&ega, 720, 540, 40, 30, true, 0, 0},
+      {&ega, 720, 540, 40 + 320, 30 + 138, true, 320, 100},
+      {&ega, 720, 540, 679, 509, true, 639, 349},
+      {&ega, 720, 540, 680, 509, false, 0, 0},
+      // Nothing to press on.
+      {&blank, 720, 540, 100, 100, false, 0, 0},
+      {&text, 0, 540, 0, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int x = -1;
+    int y = -1;
+    int on = PictureSpot(*c.capture, c.window_w, c.window_h, c.x, c.y, x, y);
+    EXPECT_EQ(on, c.on ? 1 : 0) << c.capture->width << "x" << c.capture->height << " in "
+                                << c.window_w << "x" << c.window_h << " at " << c.x << "," << c.y;
+    if (!on || !c.on) continue;
+    EXPECT_EQ(x, c.want_x) << c.capture->width << "x" << c.capture->height << " in " << c.window_w
+                           << "x" << c.window_h << " at " << c.x << "," << c.y;
+    EXPECT_EQ(y, c.want_y) << c.capture->width << "x" << c.capture->height << " in " << c.window_w
+                           << "x" << c.window_h << " at " << c.x << "," << c.y;
   }
 }
 

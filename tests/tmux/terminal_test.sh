@@ -80,7 +80,7 @@ wait_for "Last key: code 120 +BIOS 2D78h" "the key after Esc did not arrive"
 
 # Too small a pane: a notice, and the screen back when it grows again.
 tm resize-window -t gly -x 70 -y 20
-wait_for "needs a terminal of 80 x 25" "no notice in a 70 x 20 pane"
+wait_for "needs a terminal of 80 x 24 \\(this one is 70 x 20\\)" "no notice in a 70 x 20 pane"
 tm resize-window -t gly -x 100 -y 30
 wait_for "$title" "the screen did not come back after the resize"
 wait_for "Last key: code 120 " "the screen was not redrawn after the resize"

@@ -18,7 +18,9 @@
 # and Yes, the EGA run by closing the window as a window manager would; both
 # must print "Normal Termination" and end with exit code 0. A third run
 # deletes a symbol and closes the window: a dialog asks first, and Esc there
-# keeps the program going.
+# keeps the program going. On this 1280 x 1024 screen the window opens at
+# 720 x 540 (window_mouse_test.sh has a larger one). The helpers are in
+# window_support.sh.
 #
 # Usage: window_test.sh GLYMORPH WINDOW_SNAPSHOT_FRAME WINDOW_CLOSE SAMPLES_DIR
 set -u
@@ -32,55 +34,19 @@ if [[ ! -x $prog || ! -x $frame_tool || ! -x $close_tool || ! -e $samples/DEMO.S
   exit 2
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-prog_pid=""
-cleanup() {
-  [[ -n $prog_pid ]] && kill "$prog_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "window_test: FAIL: $*" >&2
-  for f in "$work"/*/err.txt; do
-    [[ -s $f ]] && { echo "--- $f ---" >&2; cat "$f" >&2; }
-  done
-  exit 1
-}
+source "$(dirname "$0")/window_support.sh"
+begin_window_test window_test
 
 source "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb 1280x1024
 # No sound card here: SDL's silent driver still takes the beeps.
 export SDL_AUDIODRIVER=dummy
 
+
 # --- what the headless presenter shows ------------------------------------
 
 vga_keys='<Snap:main><Esc><Snap:exit><Esc><Enter>join<Snap:input><Esc><Esc><F2><Snap:view><Esc><Snap:back><Esc><Enter>'
 ega_keys='<Snap:main><F2><Snap:view><Esc><Snap:back>'
-
-headless() {
-  local adapter=$1 keys=$2 dir=$work/headless-$1
-  mkdir -p "$dir"
-  cp "$samples/DEMO.SYM" "$dir/"
-  printf '%s' "$keys" >"$dir/k.keys"
-  (cd "$dir" && "$prog" --screen=none --adapter="$adapter" --keys=k.keys DEMO.SYM >out.txt 2>err.txt)
-  # The expected pictures: the snapshot's PNG, or its cells drawn.
-  local txt name
-  for txt in "$dir"/*.txt; do
-    name=$(basename "$txt" .txt)
-    [[ $name == out || $name == err ]] && continue
-    if [[ -e $dir/$name.png ]]; then
-      cp "$dir/$name.png" "$dir/$name.expected.png"
-    else
-      "$frame_tool" --adapter="$adapter" "$txt" "$dir/$name.expected.png" ||
-        fail "cannot draw the snapshot $txt"
-    fi
-  done
-}
 
 headless vga "$vga_keys"
 grep -q "^Normal Termination" "$work/headless-vga/out.txt" || fail "the headless run did not end normally"
@@ -93,105 +59,10 @@ grep -q "join" "$work/headless-vga/input.txt" || fail "the headless Input form h
 
 # --- the window -------------------------------------------------------------
 
-wid=""
-start_window() {
-  local adapter=$1 screen=$2 dir=$work/window-$1
-  mkdir -p "$dir"
-  cp "$samples/DEMO.SYM" "$dir/"
-  # The libraries under SDL (X11, D-Bus, the GL drivers it loads and
-  # unloads) keep memory to the end; a sanitizer build would count it.
-  (cd "$dir" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec "$prog" \
-    $screen --adapter="$adapter" --window-dump="$dir/dump.png" DEMO.SYM \
-    >out.txt 2>err.txt </dev/null) &
-  prog_pid=$!
-  wid=""
-  for ((i = 0; i < 100; ++i)); do
-    wid=$(xdotool search --name '^GLYMORPH$' 2>/dev/null | head -1)
-    [[ -n $wid ]] && break
-    kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its window opened"
-    sleep 0.1
-  done
-  [[ -n $wid ]] || fail "no window appeared"
-  xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid"
-}
-
-# The place of a picture of $1 x $2 in a window of $3 x $4, as the presenter
-# puts it: "x y w h".
-monitor_rect() {
-  local fw=$1 fh=$2 ww=$3 wh=$4 unit bw bh times w h
-  unit=$(((fw + 3) / 4))
-  (((fh + 2) / 3 > unit)) && unit=$(((fh + 2) / 3))
-  bw=$((4 * unit))
-  bh=$((3 * unit))
-  times=$((ww / bw))
-  ((wh / bh < times)) && times=$((wh / bh))
-  if ((times >= 1)); then
-    w=$((bw * times))
-    h=$((bh * times))
-  else
-    times=$((ww / 4))
-    ((wh / 3 < times)) && times=$((wh / 3))
-    w=$((4 * times))
-    h=$((3 * times))
-  fi
-  echo "$(((ww - w) / 2)) $(((wh - h) / 2)) $w $h"
-}
-
-# 0 when the window's contents show the picture $1 (within $2 RMSE).
-screen_shows() {
-  local expected=$1 dir=$2 fw fh ww wh x y w h kx ky
-  import -window "$wid" "$dir/shot.png" 2>/dev/null || return 1
-  read -r fw fh < <(identify -format '%w %h' "$expected")
-  read -r ww wh < <(identify -format '%w %h' "$dir/shot.png")
-  read -r x y w h < <(monitor_rect "$fw" "$fh" "$ww" "$wh")
-  convert "$dir/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$dir/crop.png"
-  if ((w % fw == 0 && h % fh == 0)); then
-    convert "$expected" -filter point -resize "${w}x${h}!" "$dir/want.png"
-    [[ $(compare -metric AE "$dir/crop.png" "$dir/want.png" null: 2>&1) == 0 ]]
-    return
-  fi
-  kx=$(((w + fw - 1) / fw))
-  ky=$(((h + fh - 1) / fh))
-  convert "$expected" -filter point -resize "$((fw * kx))x$((fh * ky))!" \
-    -filter point -interpolate bilinear -distort resize "${w}x${h}!" "$dir/want.png"
-  local rmse
-  rmse=$(compare -metric RMSE "$dir/crop.png" "$dir/want.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
-  awk -v e="$rmse" 'BEGIN { exit !(e < 0.03) }'
-}
-
-# Waits until the window presenter's picture is the headless one of state
-# $2 ("vga/main"), then until the window shows it.
-expect_state() {
-  local adapter=$1 name=$2 dir=$work/window-$1 expected=$work/headless-$1/$2.expected.png i
-  for ((i = 0; i < 100; ++i)); do
-    if [[ -e $dir/dump.png && $(compare -metric AE "$dir/dump.png" "$expected" null: 2>&1) == 0 ]]; then
-      break
-    fi
-    sleep 0.1
-  done
-  ((i < 100)) || fail "$adapter/$name: the window's picture differs from the headless one in $(compare -metric AE "$dir/dump.png" "$expected" null: 2>&1) pixels"
-  for ((i = 0; i < 50; ++i)); do
-    screen_shows "$expected" "$dir" && return 0
-    sleep 0.1
-  done
-  fail "$adapter/$name: the window does not show the picture"
-}
-
-# The program's end: "Normal Termination" and exit code 0.
-expect_normal_end() {
-  local dir=$1 rc i
-  for ((i = 0; i < 100; ++i)); do
-    kill -0 "$prog_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$prog_pid"
-  rc=$?
-  prog_pid=""
-  ((rc == 0)) || fail "$dir: exit code $rc"
-  grep -q "^Normal Termination" "$work/$dir/out.txt" || fail "$dir: no Normal Termination: $(cat "$work/$dir/out.txt")"
-}
-
 start_window vga --screen=window
+# A 1280 x 1024 screen has no room for twice 640 x 480 with a margin for the
+# decorations: the text screen's size.
+[[ $(window_size) == "720 540" ]] || fail "on 1280 x 1024 the window opened at $(window_size), not 720 x 540"
 expect_state vga main
 xdotool key Escape
 expect_state vga exit
