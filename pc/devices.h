@@ -2,7 +2,10 @@
 // pc/ includes this; the program uses machine.h and dos.h, hosts use host.h.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <string>
 
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -54,6 +57,9 @@ int SpeakerPortIn(uint16_t port, uint8_t& value);
 int SpeakerPortOut(uint16_t port, uint8_t value);
 
 // DOS (dos_files.cpp, dos_replace.cpp, heap.cpp).
+// DosHostPath, and in `found` what lstat says of the file it names (its
+// st_mode 0 when there is none), so that callers need not look again.
+std::string DosHostPathStat(const char* name, struct stat* found);
 void HeapReset();
 // Clears the fault seam of the file replacement.
 void DosReplaceReset();

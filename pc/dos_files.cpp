@@ -72,9 +72,8 @@ int IsDirectory(const std::string& path) {
 // without regard to case, the first in byte order, preferring directories
 // when the component has to be one. 0 when nothing matches.
 int FindComponent(const std::string& dir, const std::string& component, bool want_directory,
-                  std::string& found) {
-  struct stat st;
-  if (lstat(Join(dir, component).c_str(), &st) == 0) {
+                  std::string& found, struct stat& st, bool known_missing = false) {
+  if (!known_missing && lstat(Join(dir, component).c_str(), &st) == 0) {
     found = component;
     return 1;
   }
@@ -95,6 +94,8 @@ int FindComponent(const std::string& dir, const std::string& component, bool wan
     }
   }
   closedir(listing);
+  // What the name found is, for a caller that asks.
+  if (have && lstat(Join(dir, found).c_str(), &st) != 0) st.st_mode = 0;
   return have;
 }
 
@@ -151,12 +152,66 @@ int GlobMatch(const char* pattern, const char* name) {
 }  // namespace
 
 std::string DosHostPath(const char* name) {
+  return DosHostPathStat(name, nullptr);
+}
+
+namespace {
+
+// The program's directory as spelled on disk, with its '/' ("" when it is
+// not known), looked up once: the default command file and help library
+// are named after the program in DOS's upper case, and finding them must
+// not list each directory of the path for a name in another case.
+std::string g_program_directory;
+bool g_program_directory_known = false;
+
+const std::string& ProgramDirectory() {
+  if (!g_program_directory_known) {
+    std::string self = DosProgramPath();
+    size_t slash = self.rfind('/');
+    g_program_directory = slash == std::string::npos ? "" : self.substr(0, slash + 1);
+    g_program_directory_known = true;
+  }
+  return g_program_directory;
+}
+
+// 1 when `text` begins with `prefix` without regard to case.
+bool StartsNoCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t k = 0; k < prefix.size(); ++k) {
+    if (FoldAscii(text[k]) != FoldAscii(prefix[k])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DosHostPathStat(const char* name, struct stat* found) {
   std::string text = WithSlashes(name);
+  if (found) found->st_mode = 0;
+  // The name as spelled is there (the common case): one look, no listing.
+  struct stat st;
+  bool plain = !text.empty() && text.back() != '/' && text.find("//") == std::string::npos;
+  if (plain && lstat(text.c_str(), &st) == 0) {
+    if (found) *found = st;
+    return text;
+  }
+  // Its directories spelled as given, the name itself is known missing.
+  bool as_given = plain;
   std::string out;
   size_t pos = 0;
   if (!text.empty() && text[0] == '/') {
     out.push_back('/');  // the root
     pos = 1;
+  }
+  // Inside the program's directory, named in another case: that directory
+  // as it is spelled, unless one of the given spelling is there too.
+  const std::string& home = ProgramDirectory();
+  if (home.size() > 1 && text.size() > home.size() && StartsNoCase(text, home) &&
+      text.compare(0, home.size(), home) != 0 &&
+      lstat(text.substr(0, home.size() - 1).c_str(), &st) != 0) {
+    out = home;
+    pos = home.size();
+    as_given = false;
   }
   // Once a component is missing, nothing below it can exist either.
   bool exists = true;
@@ -169,8 +224,12 @@ std::string DosHostPath(const char* name) {
     if (component.empty()) continue;  // doubled separators
     std::string spelled = component;
     if (exists && component != "." && component != "..") {
-      exists = FindComponent(out, component, !last, spelled);
+      exists = FindComponent(out, component, !last, spelled, st, last && as_given);
       if (!exists) spelled = component;
+      if (exists && last && found) *found = st;
+      as_given = as_given && spelled == component;
+    } else if (component == "." || component == "..") {
+      as_given = false;
     }
     if (!out.empty() && out.back() != '/') out += '/';
     out += spelled;
@@ -218,12 +277,12 @@ FILE* DosOpen(const char* name, const char* mode) {
 
 int DosCanCreate(const char* name) {
   if (!name || !name[0] || DosIsSeparator(name[std::strlen(name) - 1])) return 0;
-  std::string path = DosHostPath(name);
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    return S_ISREG(st.st_mode) && access(path.c_str(), W_OK) == 0;
-  }
-  return 1;
+  std::string path = DosHostPathStat(name, &st);
+  // A link is judged by what it leads to; one that leads nowhere names a
+  // file to be made.
+  if (st.st_mode == 0 || (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)) return 1;
+  return S_ISREG(st.st_mode) && access(path.c_str(), W_OK) == 0;
 }
 
 int DosDelete(const char* name) {
@@ -347,10 +406,12 @@ std::string DosProgramPath() {
 
 void DosForgetProgramPath() {
   g_program_path_forgotten = true;
+  g_program_directory_known = false;
 }
 
 void DosProgramPathReset() {
   g_program_path_forgotten = false;
+  g_program_directory_known = false;
 }
 
 int DosWildcardMatch(const char* pattern, const char* name) {

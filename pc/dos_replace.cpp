@@ -101,14 +101,14 @@ std::string DirectoryOf(const char* name) {
 // As many links as the system itself follows before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
 
-// The host path of the file that `target` names: its symbolic links
-// followed, each relative one from its own directory. Empty after too many
-// links (a loop).
-std::string FollowLinks(const char* target) {
-  std::string path = DosHostPath(target);
+// The host path of the file that host path `path` names (`st` what lstat
+// said of it): its symbolic links followed, each relative one from its own
+// directory; `st` then says what lstat says of the file reached. Empty
+// after too many links (a loop).
+std::string FollowLinks(std::string path, struct stat& st) {
   for (int k = 0; k <= kMaxLinks; ++k) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (k > 0 && lstat(path.c_str(), &st) != 0) st.st_mode = 0;
+    if (!S_ISLNK(st.st_mode)) return path;
     std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
     ssize_t length = readlink(path.c_str(), link.data(), link.size());
     if (length < 0 || static_cast<size_t>(length) >= link.size()) return "";
@@ -124,11 +124,12 @@ std::string FollowLinks(const char* target) {
   return "";
 }
 
-// The mode the new file takes: the replaced file's, or what a new file
-// would get from the umask; `owner` tells whether there is an old file
-// whose owner and group are in `st`.
-mode_t ModeFor(const std::string& path, struct stat& st, bool& owner) {
-  owner = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// The mode the new file takes: the replaced file's (`st`, what lstat said
+// of it at the end of its links), or what a new file would get from the
+// umask; `owner` tells whether there is an old file whose owner and group
+// are in `st`.
+mode_t ModeFor(const struct stat& st, bool& owner) {
+  owner = S_ISREG(st.st_mode);
   if (owner) return st.st_mode & 07777;
   mode_t mask = umask(0);
   umask(mask);
@@ -158,19 +159,20 @@ void DosReplaceReset() {
 
 int DosReplaceBegin(DosReplacement* replacement, const char* target, const char* prefix) {
   g_trace.clear();
-  *replacement = DosReplacement{nullptr, "", target, DOS_REPLACE_OK, FollowLinks(target)};
+  // One look at the target: its host path and what it is.
+  struct stat old_file;
+  std::string host = DosHostPathStat(target, &old_file);
+  *replacement = DosReplacement{nullptr, "", target, DOS_REPLACE_OK, FollowLinks(host, old_file)};
   if (replacement->path.empty()) {
     replacement->temp_name = DirectoryOf(target) + (prefix ? prefix : "") + "XXXXXX";
     replacement->error = DOS_REPLACE_CREATE;
     return 0;
   }
   // Beside the file replaced: its own directory when a link led to it.
-  std::string dir = replacement->path == DosHostPath(target)
-                        ? DirectoryOf(target)
-                        : DirectoryOf(replacement->path.c_str());
-  struct stat old_file;
+  std::string dir =
+      replacement->path == host ? DirectoryOf(target) : DirectoryOf(replacement->path.c_str());
   bool has_owner = false;
-  mode_t mode = ModeFor(replacement->path, old_file, has_owner);
+  mode_t mode = ModeFor(old_file, has_owner);
   if (!Allowed("create")) {
     replacement->temp_name = dir + (prefix ? prefix : "") + "XXXXXX";
     replacement->error = DOS_REPLACE_CREATE;
