@@ -36,8 +36,6 @@ constexpr int kWidthTextMost = 15;
 constexpr int kWidthEchoColumn = 50;
 // Ctrl with an arrow steps this many units.
 constexpr int kFastStep = 5;
-constexpr int KEY_CTRL_Y = 25;
-constexpr int KEY_CTRL_Z = 26;
 // The changes kept while the Alter screen is open, the oldest given up
 // beyond this.
 constexpr size_t kMostChanges = 4096;

@@ -9,6 +9,8 @@
 // Key codes the program acts on.
 enum : int16_t {
   KEY_CTRL_C = 3,
+  KEY_CTRL_Y = 25,
+  KEY_CTRL_Z = 26,
   KEY_BACKSPACE = 8,
   KEY_ENTER = 13,
   KEY_ESC = 27,
