@@ -18,7 +18,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 cp "$samples/DEMO.SYM" .
 printf 'snew<Enter><Esc><Enter>' >k.keys
-strace -f -o trace.txt -e trace=openat,getdents64,newfstatat,stat,lstat,statx \
+# A sanitizer's leak check cannot run under a tracer.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  strace -f -o trace.txt -e trace=openat,getdents64,newfstatat,stat,lstat,statx \
   "$program" --screen=none --keys=k.keys DEMO.SYM >out.txt 2>err.txt || fail "the run failed: $(cat err.txt)"
 [ -s NEW.SYM ] || fail "the set was not saved"
 # Directories listed: each openat of a directory, by its name.
