@@ -18,6 +18,8 @@
 #include "glyph/pen_planner.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -33,15 +35,25 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kTravelEpsilon = 1e-9;
 // The exact search: at most this many trail-end bits, this many states and
 // about this many steps; beyond, the local search.
-constexpr int kMaxExactBits = 24;
-constexpr size_t kMaxExactStates = size_t{1} << 22;
-constexpr double kMaxExactWork = 4e6;
+constexpr int kMaxExactBits = 30;
+constexpr size_t kMaxExactStates = size_t{1} << 21;
+constexpr double kQuickExactWork = 5e4;
+constexpr double kMaxExactWork = 1e6;
+// Beyond this many bits the search is not expected to finish: a smaller
+// budget, the kicked sequence standing where it runs out.
+constexpr int kLargeExactBits = 18;
+// Up to this many bits ties between equal plans go by the exact search.
+constexpr int kTieBits = 12;
+constexpr double kLargeExactWork = 2e5;
 // Passes of local moves over a sequence too large for the exact search.
 constexpr int kMaxPasses = 60;
 // Kicks of the local search out of a local best.
 constexpr int kKicks = 100;
 // About this many steps of local moves a symbol, whatever its size.
-constexpr double kMaxHeuristicWork = 4e6;
+constexpr double kMaxHeuristicWork = 1e6;
+// Less for a symbol too large for the exact search, whose kicks cost the
+// most and have no search after them to set up.
+constexpr double kBeyondExactWork = 2.5e5;
 
 // A segment with its ends in one order, so that equal undirected segments
 // compare equal.
@@ -65,33 +77,42 @@ class Planner {
       : graph_(graph), lift_cost_(lift_cost), tables_(tables), counts_(counts) {
     n_ = static_cast<int>(graph_.points.size());
     origin_ = n_;
-    std::vector<GridPoint> all = graph_.points;
-    all.push_back({0, 0});
-    int size = n_ + 1;
-    distance_.assign(static_cast<size_t>(size) * size, 0);
-    for (int a = 0; a < size; ++a) {
-      for (int b = 0; b < size; ++b)
-        distance_[static_cast<size_t>(a) * size + b] = Distance(all[a], all[b]);
-    }
+    points_ = graph_.points;
+    points_.push_back({0, 0});
   }
 
   // The records of a plan with the least lifts; 0 when none could be made.
   int Plan(std::vector<SymbolRecord>& records) {
     records.clear();
     if (graph_.from.empty()) return 1;
+    // Nearest ends improved by local moves give a bound for the exact
+    // search; where that search is too large, kicks better the bound and a
+    // larger search tries again.
     std::vector<Item> sequence;
-    if (!Exact(sequence)) {
-      ++counts_.heuristic;
-      Heuristic(sequence);
-    } else {
-      ++counts_.exact;
+    Greedy(sequence);
+    LocalSearch(sequence);
+    int exact = Exact(sequence, Cost(sequence), kQuickExactWork);
+    if (exact < 0) {
+      budget_ = kBeyondExactWork;
+      Kick(sequence);
+      budget_ = kMaxHeuristicWork;
+    } else if (exact == 0) {
+      Kick(sequence);
+      exact = Exact(sequence, Cost(sequence), kMaxExactWork);
     }
+    ++(exact > 0 ? counts_.exact : counts_.heuristic);
     if (lift_cost_ >= 0) Trade(sequence);
     return Records(sequence, records);
   }
 
  private:
-  double D(int a, int b) const { return distance_[static_cast<size_t>(a) * (n_ + 1) + b]; }
+  // Squared lengths are exact in integers; a root is taken only for a length
+  // that is summed.
+  int Square(int a, int b) const {
+    int dx = points_[a].x - points_[b].x, dy = points_[a].y - points_[b].y;
+    return dx * dx + dy * dy;
+  }
+  double D(int a, int b) const { return std::sqrt(static_cast<double>(Square(a, b))); }
 
   bool Even(int piece) const { return graph_.piece_odd[piece].empty(); }
 
@@ -107,101 +128,381 @@ class Planner {
 
   // --- the exact search ---------------------------------------------------------
 
-  // States are (the trail ends used, the point the pen is at). A piece with
-  // at most two odd points is one bit; a piece with more has a bit for each
-  // odd point.
-  int Exact(std::vector<Item>& sequence) {
-    std::vector<uint32_t> bit(n_, 0);
-    std::vector<int> candidates;
+  // States are (the trail ends used, the point the pen is at), reached layer
+  // by layer in the number of ends used. A piece with at most two odd points
+  // is one bit (a stroke: two ends, either way round; a loop: entered at any
+  // of its points); a piece with more has a bit for each odd point, a trail
+  // taking two. A state is dropped when its travel and a lower bound on the
+  // rest cannot beat `bound` (the best sequence known): the bound halves,
+  // for each move still to come, the distances from its two ends to their
+  // nearest possible other ends. 1 when the search ran to its end: then
+  // `sequence` is the best there is (replaced where it could be bettered);
+  // 0 when it took more than `max_work` steps; -1 when the symbol has too
+  // many trail ends to try.
+  int Exact(std::vector<Item>& sequence, double bound, double max_work) {
+    enum Kind { kStroke, kLoop, kOdd };
+    struct Group {
+      Kind kind;
+      int piece, first_bit, bits;
+    };
+    std::vector<Group> groups;
+    std::vector<int> slot_point;  // the points the pen may stop at
+    std::vector<int> slot_group, slot_bit;
     int bits = 0;
-    double steps = 0;
     for (size_t piece = 0; piece < graph_.piece_odd.size(); ++piece) {
       const std::vector<int>& odd = graph_.piece_odd[piece];
-      if (odd.size() <= 2) {
-        if (bits >= kMaxExactBits) return 0;
-        const std::vector<int>& ends = odd.empty() ? graph_.piece_points[piece] : odd;
-        for (int v : ends) {
-          bit[v] = uint32_t{1} << bits;
-          candidates.push_back(v);
-        }
-        steps += static_cast<double>(ends.size());
-        ++bits;
-      } else {
-        if (bits + static_cast<int>(odd.size()) > kMaxExactBits) return 0;
-        for (int v : odd) {
-          bit[v] = uint32_t{1} << bits++;
-          candidates.push_back(v);
-        }
-        steps += static_cast<double>(odd.size() * odd.size());
+      Kind kind = odd.empty() ? kLoop : odd.size() == 2 ? kStroke : kOdd;
+      int take = kind == kOdd ? static_cast<int>(odd.size()) : 1;
+      if (bits + take > kMaxExactBits) return -1;
+      groups.push_back({kind, static_cast<int>(piece), bits, take});
+      bits += take;
+      int k = 0;
+      for (int v : kind == kLoop ? graph_.piece_points[piece] : odd) {
+        slot_point.push_back(v);
+        slot_group.push_back(static_cast<int>(groups.size()) - 1);
+        slot_bit.push_back(groups.back().first_bit + (kind == kOdd ? k++ : 0));
       }
     }
-    size_t masks = size_t{1} << bits;
-    size_t width = candidates.size();
-    if (masks * width > kMaxExactStates) return 0;
-    if (static_cast<double>(masks) * static_cast<double>(width) * steps > kMaxExactWork) return 0;
-
+    const int width = static_cast<int>(slot_point.size());
+    const int origin = width;
     std::vector<int> slot(n_, -1);
-    for (size_t c = 0; c < width; ++c) slot[candidates[c]] = static_cast<int>(c);
-    tables_.cost.assign(masks * width, kInfinity);
-    tables_.from_state.assign(masks * width, -1);
-    tables_.entry.assign(masks * width, -1);
-    tables_.reached.assign(masks, 0);
+    for (int c = 0; c < width; ++c) slot[slot_point[c]] = c;
+    std::vector<double>& d = tables_.distance;
+    d.assign(static_cast<size_t>(width + 1) * (width + 1), 0);
+    auto point_of = [&](int c) { return c == origin ? origin_ : slot_point[c]; };
+    for (int a = 0; a <= width; ++a) {
+      for (int b = 0; b < a; ++b) {
+        double length = D(point_of(a), point_of(b));
+        d[static_cast<size_t>(a) * (width + 1) + b] = length;
+        d[static_cast<size_t>(b) * (width + 1) + a] = length;
+      }
+    }
+    auto dist = [&](int a, int b) { return d[static_cast<size_t>(a) * (width + 1) + b]; };
 
-    auto relax = [&](uint32_t mask, int at, double cost, int before, int entry) {
-      size_t state = mask * width + slot[at];
-      if (cost < tables_.cost[state]) {
-        tables_.cost[state] = cost;
-        tables_.from_state[state] = before;
-        tables_.entry[state] = entry;
-        tables_.reached[mask] = 1;
+    // The nearest possible other end of a move at each slot: any slot of
+    // another group, or another odd point of its own piece.
+    std::vector<double> nearest(width, 0);
+    for (int a = 0; a < width; ++a) {
+      double best = kInfinity;
+      for (int b = 0; b < width; ++b) {
+        bool other =
+            slot_group[b] != slot_group[a] || (groups[slot_group[a]].kind == kOdd && b != a);
+        if (other) best = std::min(best, dist(a, b));
+      }
+      nearest[a] = best == kInfinity ? 0 : best;
+    }
+    // Each bit's ends of moves still to come, and their halved bound; a
+    // loop's point is the end of two moves, the one in and the one out.
+    std::vector<double> weight(bits, 0);
+    std::vector<std::pair<double, int>> ends;  // (nearest, bit), largest first
+    std::vector<double> loop_least(groups.size(), kInfinity);
+    for (int c = 0; c < width; ++c) {
+      const Group& g = groups[slot_group[c]];
+      if (g.kind == kLoop) {
+        loop_least[slot_group[c]] = std::min(loop_least[slot_group[c]], nearest[c]);
+      } else {
+        weight[slot_bit[c]] += nearest[c];
+        ends.push_back({nearest[c], slot_bit[c]});
+      }
+    }
+    for (size_t k = 0; k < groups.size(); ++k) {
+      if (groups[k].kind != kLoop) continue;
+      weight[groups[k].first_bit] = 2 * loop_least[k];
+      ends.push_back({loop_least[k], groups[k].first_bit});
+      ends.push_back({loop_least[k], groups[k].first_bit});
+    }
+    std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) {
+      return x.first > y.first || (x.first == y.first && x.second < y.second);
+    });
+    // The bound on what is left after `mask` but the first move: every end
+    // still to come but the first move's and the last trail's.
+    auto halves = [&](uint32_t mask, double left) {
+      double drop = 0;
+      int found = 0;
+      for (const auto& [value, b] : ends) {
+        if (mask & (uint32_t{1} << b)) continue;
+        drop += value;
+        if (++found == 2) break;
+      }
+      return (left - drop) / 2;
+    };
+    // The moves between trails still to come also join their groups: no
+    // fewer than a tree spanning the groups left, with the least distance
+    // between two groups their length (moves within a group count 0).
+    const int group_count = static_cast<int>(groups.size());
+    std::vector<double> apart(static_cast<size_t>(group_count) * group_count, kInfinity);
+    for (int a = 0; a < width; ++a) {
+      for (int b = 0; b < width; ++b) {
+        double& x = apart[static_cast<size_t>(slot_group[a]) * group_count + slot_group[b]];
+        if (slot_group[a] != slot_group[b]) x = std::min(x, dist(a, b));
+      }
+    }
+    std::vector<uint32_t> group_bits(group_count, 0);
+    for (int g = 0; g < group_count; ++g) {
+      group_bits[g] = ((groups[g].bits == 32 ? 0 : uint32_t{1} << groups[g].bits) - 1)
+                      << groups[g].first_bit;
+    }
+    // A group of many odd points has a trail for each two still open: its
+    // trails beyond the first are each joined by a move no shorter than
+    // its nearest two odd points or its nearest other group.
+    std::vector<double> inside(group_count, kInfinity);
+    for (int a = 0; a < width; ++a) {
+      if (groups[slot_group[a]].kind != kOdd) continue;
+      for (int b = 0; b < width; ++b) {
+        if (b != a && slot_group[b] == slot_group[a]) {
+          inside[slot_group[a]] = std::min(inside[slot_group[a]], dist(a, b));
+        }
+      }
+    }
+    std::vector<int> open_groups;
+    std::vector<double> reach;
+    auto tree = [&](uint32_t open) {
+      open_groups.clear();
+      for (int g = 0; g < group_count; ++g) {
+        if (open & (uint32_t{1} << g)) open_groups.push_back(g);
+      }
+      size_t m = open_groups.size();
+      if (m < 2) return 0.0;
+      reach.assign(m, kInfinity);
+      double sum = 0;
+      size_t last = m - 1;  // joins the tree first; then the nearest one left
+      for (size_t step = 1; step < m; ++step) {
+        int from = open_groups[last];
+        open_groups[last] = open_groups[m - step];
+        reach[last] = reach[m - step];
+        size_t pick = 0;
+        for (size_t k = 0; k < m - step; ++k) {
+          double x = apart[static_cast<size_t>(from) * group_count + open_groups[k]];
+          if (x < reach[k]) reach[k] = x;
+          if (reach[k] < reach[pick]) pick = k;
+        }
+        sum += reach[pick];
+        last = pick;
+      }
+      return sum;
+    };
+    std::vector<uint64_t>& tree_keys = tables_.tree_keys;
+    std::vector<double>& tree_values = tables_.tree_values;
+    size_t tree_capacity = 1024, tree_size = 0;
+    tree_keys.assign(tree_capacity, 0);
+    tree_values.assign(tree_capacity, 0);
+    auto tree_hash = [](uint64_t key, size_t size) {
+      return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
+    };
+    // The tree of a set of open groups, kept for the masks that share it.
+    auto cached_tree = [&](uint32_t open) {
+      uint64_t key = uint64_t{open} + 1;
+      size_t at = tree_hash(key, tree_capacity);
+      while (tree_keys[at] != 0 && tree_keys[at] != key) at = (at + 1) & (tree_capacity - 1);
+      if (tree_keys[at] == key) return tree_values[at];
+      double value = tree(open);
+      tree_keys[at] = key;
+      tree_values[at] = value;
+      if (++tree_size * 2 > tree_capacity) {
+        std::vector<uint64_t> keys(tree_capacity * 2, 0);
+        std::vector<double> values(tree_capacity * 2, 0);
+        for (size_t k = 0; k < tree_capacity; ++k) {
+          if (tree_keys[k] == 0) continue;
+          size_t to = tree_hash(tree_keys[k], tree_capacity * 2);
+          while (keys[to] != 0) to = (to + 1) & (tree_capacity * 2 - 1);
+          keys[to] = tree_keys[k];
+          values[to] = tree_values[k];
+        }
+        tree_capacity *= 2;
+        tree_keys.swap(keys);
+        tree_values.swap(values);
+      }
+      return value;
+    };
+    auto tree_bound = [&](uint32_t mask) {
+      uint32_t open = 0;
+      double more = 0;
+      for (int g = 0; g < group_count; ++g) {
+        uint32_t left = group_bits[g] & ~mask;
+        if (!left) continue;
+        open |= uint32_t{1} << g;
+        if (groups[g].kind == kOdd && std::popcount(left) > 2) {
+          double least = inside[g];
+          for (int h = 0; h < group_count; ++h) {
+            if (h != g && (group_bits[h] & ~mask)) {
+              least = std::min(least, apart[static_cast<size_t>(g) * group_count + h]);
+            }
+          }
+          more += (std::popcount(left) / 2 - 1) * least;
+        }
+      }
+      return cached_tree(open) + more;
+    };
+    auto rest_bound = [&](uint32_t mask, double left) {
+      return std::max(halves(mask, left), tree_bound(mask));
+    };
+    // Each slot's others, nearest first: the first move's least length.
+    std::vector<int> near(static_cast<size_t>(width) * width);
+    for (int a = 0; a < width; ++a) {
+      int* row = &near[static_cast<size_t>(a) * width];
+      for (int b = 0; b < width; ++b) row[b] = b;
+      std::stable_sort(row, row + width, [&](int x, int y) { return dist(a, x) < dist(a, y); });
+    }
+    auto first_move = [&](uint32_t mask, int at) {
+      const int* row = &near[static_cast<size_t>(at) * width];
+      for (int k = 0; k < width; ++k) {
+        if (!(mask & (uint32_t{1} << slot_bit[row[k]]))) return dist(at, row[k]);
+      }
+      return 0.0;
+    };
+
+    // The states, and a table from (mask, slot) to a state.
+    PenPlanner::Tables& t = tables_;
+    t.cost.clear();
+    t.parent.clear();
+    t.entry.clear();
+    t.slot.clear();
+    t.mask.clear();
+    size_t capacity = 1024;
+    t.keys.assign(capacity, 0);
+    t.values.assign(capacity, -1);
+    t.layers.resize(static_cast<size_t>(bits) + 1);
+    for (std::vector<int>& layer : t.layers) layer.clear();
+    auto hash = [](uint64_t key, size_t size) {
+      return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
+    };
+    auto grow = [&] {
+      std::vector<uint64_t> keys(capacity * 2, 0);
+      std::vector<int> values(capacity * 2, -1);
+      for (size_t k = 0; k < capacity; ++k) {
+        if (t.keys[k] == 0) continue;
+        size_t at = hash(t.keys[k], capacity * 2);
+        while (keys[at] != 0) at = (at + 1) & (capacity * 2 - 1);
+        keys[at] = t.keys[k];
+        values[at] = t.values[k];
+      }
+      capacity *= 2;
+      t.keys.swap(keys);
+      t.values.swap(values);
+    };
+    const uint32_t full = bits == 32 ? ~uint32_t{0} : (uint32_t{1} << bits) - 1;
+    double work = 0;
+    // A small search also takes plans as good as `bound`, and of equal ones
+    // the one that ends at the first slot, so that ties go the same way
+    // whatever the local search found.
+    const bool ties = bits <= kTieBits;
+    int best = -1;
+    double best_cost = bound + (ties ? kTravelEpsilon : -kTravelEpsilon);
+    std::vector<int> ends_found(width, -1);
+    bool overflow = false;
+    auto relax = [&](uint32_t mask, int at, double cost, double left, int parent, int entry) {
+      ++work;
+      if (cost >= best_cost) return;
+      // The cheap bounds first; the tree only for a state that is kept.
+      double first = mask == full ? 0 : first_move(mask, at);
+      if (mask != full && cost + first + halves(mask, left) >= best_cost) return;
+      uint64_t key = (static_cast<uint64_t>(mask) * static_cast<uint64_t>(width + 1)) +
+                     static_cast<uint64_t>(at) + 1;
+      size_t at_key = hash(key, capacity);
+      while (t.keys[at_key] != 0 && t.keys[at_key] != key) at_key = (at_key + 1) & (capacity - 1);
+      int state = t.values[at_key];
+      if (state >= 0 && cost >= t.cost[state]) return;
+      if (mask != full && cost + first + tree_bound(mask) >= best_cost) return;
+      if (state < 0) {
+        if (t.cost.size() >= kMaxExactStates) {
+          overflow = true;
+          return;
+        }
+        state = static_cast<int>(t.cost.size());
+        t.keys[at_key] = key;
+        t.values[at_key] = state;
+        t.cost.push_back(0);
+        t.parent.push_back(0);
+        t.entry.push_back(0);
+        t.slot.push_back(at);
+        t.mask.push_back(mask);
+        t.layers[static_cast<size_t>(std::popcount(mask))].push_back(state);
+        if (t.cost.size() * 2 > capacity) grow();
+      }
+      t.cost[state] = cost;
+      t.parent[state] = parent;
+      t.entry[state] = entry;
+      if (mask == full) {
+        ends_found[at] = state;
+        best_cost = ties ? std::min(best_cost, cost + kTravelEpsilon) : cost;
+        best = state;
       }
     };
-    // Every way on from the pen at point `at` with `mask` used.
+    double total = 0;
+    for (double w : weight) total += w;
+    // Every way on from slot `at` with `mask` used.
     auto expand = [&](uint32_t mask, int at, double cost, int state) {
-      for (size_t piece = 0; piece < graph_.piece_odd.size(); ++piece) {
-        const std::vector<int>& odd = graph_.piece_odd[piece];
-        if (odd.size() <= 2) {
-          uint32_t b = bit[graph_.piece_points[piece][0]];
-          if (odd.empty()) {
-            if (mask & b) continue;
-            for (int v : graph_.piece_points[piece]) relax(mask | b, v, cost + D(at, v), state, v);
+      double left = total;
+      for (int b = 0; b < bits; ++b) {
+        if (mask & (uint32_t{1} << b)) left -= weight[b];
+      }
+      // The first move goes to one of the ends still open.
+      double first = kInfinity;
+      for (int c = 0; c < width; ++c) {
+        if (!(mask & (uint32_t{1} << slot_bit[c]))) first = std::min(first, dist(at, c));
+      }
+      if (first < kInfinity && cost + first + rest_bound(mask, left) >= best_cost) return;
+      int c = 0;
+      for (const Group& g : groups) {
+        const int* points = &slot_point[c];
+        int count = g.kind == kLoop ? static_cast<int>(graph_.piece_points[g.piece].size())
+                                    : static_cast<int>(graph_.piece_odd[g.piece].size());
+        int base = c;
+        c += count;
+        if (g.kind == kStroke || g.kind == kLoop) {
+          uint32_t b = uint32_t{1} << g.first_bit;
+          if (mask & b) continue;
+          double rest = left - weight[g.first_bit];
+          if (g.kind == kStroke) {
+            relax(mask | b, base + 1, cost + dist(at, base), rest, state, points[0]);
+            relax(mask | b, base, cost + dist(at, base + 1), rest, state, points[1]);
           } else {
-            b = bit[odd[0]];
-            if (mask & b) continue;
-            relax(mask | b, odd[1], cost + D(at, odd[0]), state, odd[0]);
-            relax(mask | b, odd[0], cost + D(at, odd[1]), state, odd[1]);
+            for (int k = 0; k < count; ++k) {
+              relax(mask | b, base + k, cost + dist(at, base + k), rest, state, points[k]);
+            }
           }
           continue;
         }
-        for (int s : odd) {
-          if (mask & bit[s]) continue;
-          double to_s = cost + D(at, s);
-          for (int t : odd) {
-            if (t == s || (mask & bit[t])) continue;
-            relax(mask | bit[s] | bit[t], t, to_s, state, s);
+        for (int s = 0; s < count; ++s) {
+          uint32_t bs = uint32_t{1} << (g.first_bit + s);
+          if (mask & bs) continue;
+          double to_s = cost + dist(at, base + s);
+          for (int e = 0; e < count; ++e) {
+            uint32_t be = uint32_t{1} << (g.first_bit + e);
+            if (e == s || (mask & be)) continue;
+            relax(mask | bs | be, base + e, to_s,
+                  left - weight[g.first_bit + s] - weight[g.first_bit + e], state, points[s]);
           }
         }
       }
     };
-    expand(0, origin_, 0, -1);
-    uint32_t full = static_cast<uint32_t>(masks - 1);
-    for (uint32_t mask = 1; mask < full; ++mask) {
-      if (!tables_.reached[mask]) continue;
-      for (size_t c = 0; c < width; ++c) {
-        size_t state = mask * width + c;
-        if (tables_.cost[state] == kInfinity) continue;
-        expand(mask, candidates[c], tables_.cost[state], static_cast<int>(state));
+    expand(0, origin, 0, -1);
+    for (int layer = 1; layer < bits && !overflow; ++layer) {
+      // States of this layer are all known once the layers before it ran;
+      // the layer may grow no more while it runs.
+      for (size_t k = 0; k < t.layers[layer].size(); ++k) {
+        int state = t.layers[layer][k];
+        if (t.cost[state] >= best_cost) continue;
+        expand(t.mask[state], t.slot[state], t.cost[state], state);
+        if (work > (bits > kLargeExactBits ? std::min(max_work, kLargeExactWork) : max_work) ||
+            overflow) {
+          return 0;
+        }
       }
     }
-    size_t best = full * width;
-    for (size_t c = 0; c < width; ++c) {
-      if (tables_.cost[full * width + c] < tables_.cost[best]) best = full * width + c;
+    if (overflow) return 0;
+    if (ties) {
+      best = -1;
+      for (int c = 0; c < width; ++c) {
+        int state = ends_found[c];
+        if (state >= 0 && (best < 0 || t.cost[state] < t.cost[best])) best = state;
+      }
     }
-    if (tables_.cost[best] == kInfinity) return 0;
+    if (best < 0) return 1;  // nothing beats the sequence known
     sequence.clear();
-    for (int state = static_cast<int>(best); state >= 0; state = tables_.from_state[state]) {
-      int t = candidates[static_cast<size_t>(state) % width];
-      sequence.push_back({tables_.entry[state], t, graph_.piece[t]});
+    for (int state = best; state >= 0; state = t.parent[state]) {
+      int end = slot_point[t.slot[state]];
+      sequence.push_back({t.entry[state], end, graph_.piece[end]});
     }
     std::reverse(sequence.begin(), sequence.end());
     return 1;
@@ -217,12 +518,12 @@ class Planner {
     sequence.clear();
     for (;;) {
       int best = -1;
-      double best_distance = kInfinity;
+      int best_distance = std::numeric_limits<int>::max();
       for (int v = 0; v < n_; ++v) {
         int piece = graph_.piece[v];
         bool open = Even(piece) ? !piece_used[piece] : (graph_.degree[v] % 2 != 0) && !used[v];
-        if (open && D(at, v) < best_distance) {
-          best_distance = D(at, v);
+        if (open && Square(at, v) < best_distance) {
+          best_distance = Square(at, v);
           best = v;
         }
       }
@@ -237,7 +538,7 @@ class Planner {
       used[best] = 1;
       int end = -1;
       for (int t : graph_.piece_odd[piece]) {
-        if (!used[t] && (end < 0 || D(best, t) > D(best, end))) end = t;
+        if (!used[t] && (end < 0 || Square(best, t) > Square(best, end))) end = t;
       }
       used[end] = 1;
       sequence.push_back({best, end, piece});
@@ -388,7 +689,7 @@ class Planner {
 
   void LocalSearch(std::vector<Item>& sequence) {
     double square = static_cast<double>(sequence.size()) * static_cast<double>(sequence.size());
-    for (int pass = 0; pass < kMaxPasses && work_ < kMaxHeuristicWork; ++pass) {
+    for (int pass = 0; pass < kMaxPasses && work_ < budget_; ++pass) {
       work_ += 8 * square;
       bool improved = TwoOpt(sequence);
       improved = Relocate(sequence) || improved;
@@ -402,9 +703,7 @@ class Planner {
   // a bounded number of times (three runs swapped round, "double bridge"),
   // keeping the best sequence seen. The kicks come from a fixed seed, so a
   // symbol always gets the same plan.
-  void Heuristic(std::vector<Item>& sequence) {
-    Greedy(sequence);
-    LocalSearch(sequence);
+  void Kick(std::vector<Item>& sequence) {
     size_t n = sequence.size();
     if (n < 8) return;
     std::vector<Item> best = sequence;
@@ -414,7 +713,7 @@ class Planner {
       seed = seed * 1664525u + 1013904223u;
       return static_cast<size_t>((seed >> 8) % below);
     };
-    for (int kick = 0; kick < kKicks && work_ < kMaxHeuristicWork; ++kick) {
+    for (int kick = 0; kick < kKicks && work_ < budget_; ++kick) {
       sequence = best;
       size_t cut[3] = {1 + random(n - 1), 1 + random(n - 1), 1 + random(n - 1)};
       std::sort(cut, cut + 3);
@@ -448,7 +747,7 @@ class Planner {
   // symbol may grow past 127 records.
   bool Split(std::vector<Item>& sequence) {
     bool improved = false;
-    for (size_t i = 0; i < sequence.size() && work_ < kMaxHeuristicWork; ++i) {
+    for (size_t i = 0; i < sequence.size() && work_ < budget_; ++i) {
       if (sequence.size() + 1 + graph_.from.size() > static_cast<size_t>(kMaxRecords)) break;
       size_t n = sequence.size();
       const Item it = sequence[i];
@@ -489,7 +788,7 @@ class Planner {
   // one, where a lift costs more than the travel it saves.
   bool Merge(std::vector<Item>& sequence) {
     bool improved = false;
-    for (size_t i = 0; i < sequence.size() && work_ < kMaxHeuristicWork; ++i) {
+    for (size_t i = 0; i < sequence.size() && work_ < budget_; ++i) {
       for (size_t j = 0; j < sequence.size(); ++j) {
         if (j == i || sequence[j].piece != sequence[i].piece) continue;
         work_ += 4.0 * static_cast<double>(sequence.size());
@@ -518,7 +817,7 @@ class Planner {
 
   void Trade(std::vector<Item>& sequence) {
     work_ = 0;  // a bound of its own
-    for (int pass = 0; pass < kMaxPasses && work_ < kMaxHeuristicWork; ++pass) {
+    for (int pass = 0; pass < kMaxPasses && work_ < budget_; ++pass) {
       bool improved = Split(sequence);
       while (Merge(sequence)) improved = true;
       LocalSearch(sequence);
@@ -581,11 +880,12 @@ class Planner {
   }
 
   const PenGraph& graph_;
-  int n_ = 0;       // points
-  int origin_ = 0;  // O's index: n_
-  std::vector<double> distance_;
-  double lift_cost_;  // below 0: the least lifts first
-  double work_ = 0;   // the local search's steps so far
+  int n_ = 0;                          // points
+  int origin_ = 0;                     // O's index: n_
+  std::vector<GridPoint> points_;      // the graph's points, then the origin
+  double lift_cost_;                   // below 0: the least lifts first
+  double work_ = 0;                    // the local search's steps so far
+  double budget_ = kMaxHeuristicWork;  // and how many it may take
   PenPlanner::Tables& tables_;
   PlannerCounts& counts_;
 };

@@ -5,6 +5,7 @@
 // order; the segments drawn stay exactly the same, each drawn once.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "glyph/glyph.h"
@@ -43,9 +44,15 @@ class PenPlanner {
 
   // The exact search's tables.
   struct Tables {
-    std::vector<double> cost;
-    std::vector<int> from_state, entry;
-    std::vector<char> reached;
+    std::vector<double> distance;  // between the points the pen may stop at
+    std::vector<double> cost;      // of each state
+    std::vector<int> parent, entry, slot;
+    std::vector<uint32_t> mask;
+    std::vector<uint64_t> keys;            // (mask, slot) + 1, or 0: an empty place
+    std::vector<int> values;               // the state at each key
+    std::vector<std::vector<int>> layers;  // the states by the ends they used
+    std::vector<uint64_t> tree_keys;       // mask + 1, or 0
+    std::vector<double> tree_values;       // the bound of each mask
   };
 
  private:

@@ -63,7 +63,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The batch run in a child of the test: standard output to `printed`, and
-// the C++ runtime's larger allocations refused.
+// the C++ runtime's allocations of 2 KB and more refused.
 [[noreturn]] void PlanWithoutMemory(std::string in, std::string out, const std::string& printed) {
   StartHarness("");
   std::vector<std::string> args = {"glymorph", in, out, "/action=p"};
@@ -71,12 +71,13 @@ namespace fs = std::filesystem;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   if (!std::freopen(printed.c_str(), "w", stdout)) std::abort();
-  g_refuse_from = 64 * 1024;
+  g_refuse_from = 2 * 1024;
   GlymorphMain(static_cast<int>(args.size()), argv.data());
 }
 
-// A batch run that plans a symbol of 127 records, whose planner takes a
-// table far larger than anything before it, with such tables refused.
+// A batch run that plans a symbol of 127 records with the runtime's
+// allocations of 2 KB and more refused (the planner's largest tables are a
+// few KB): whatever asks first, the run ends with its fatal error.
 TEST(NoMemory, TheProgramEndsWithItsFatalErrorAndWritesNothing) {
   if (GLY_UNDER_ASAN) GTEST_SKIP() << "the sanitizer's operator new is in place";
   char templ[] = "/tmp/gly-no-memory-XXXXXX";

@@ -1,11 +1,12 @@
 // The pen planner on Debian's Hershey fonts: every symbol of the 35 sets
 // the 32 fonts give, planned, must draw the same segments (counted here
 // apart from the planner's own check), with the least lifts possible, at
-// most 127 records, and the summed pen-up travel close to a careful
-// reference plan's.
+// most 127 records, and in every set no more pen-up travel than a careful
+// reference plan's (tests/data/hershey-best-plans.tsv).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,8 +50,46 @@ std::map<std::vector<int>, int> SegmentCounts(const std::vector<SymbolRecord>& r
   return counts;
 }
 
+// A set's line of tests/data/hershey-best-plans.tsv.
+struct ReferencePlan {
+  int symbols = 0, exact_symbols = 0, least_lifts = 0, free_lifts = 0;
+  double best_travel = 0, free_travel = 0;
+};
+
+// By set name (the font's name in capitals, and 2 or 3 after it for the
+// second and third set of a font of more than 96 symbols).
+std::map<std::string, ReferencePlan> ReadReference() {
+  std::map<std::string, ReferencePlan> plans;
+  std::ifstream file(std::string(GLY_TEST_DATA) + "/hershey-best-plans.tsv");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("set\t", 0) == 0) continue;
+    std::istringstream fields(line);
+    std::string name;
+    ReferencePlan plan;
+    fields >> name >> plan.symbols >> plan.exact_symbols >> plan.least_lifts >> plan.best_travel >>
+        plan.free_lifts >> plan.free_travel;
+    if (fields) plans[name] = plan;
+  }
+  return plans;
+}
+
+// The reference's name of a set: "timesrb.jhf:1" is TIMESRB, "japanese.jhf:97"
+// JAPANESE2.
+std::string ReferenceName(const std::string& file, int first) {
+  std::string name = std::filesystem::path(file).stem().string();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (first > 1) name += std::to_string(1 + (first - 1) / 96);
+  return name;
+}
+
+// Travel is summed in another order here than in the reference: this much
+// room in a set's total.
+constexpr double kTravelRoom = 1e-3;
+
 struct PlannedSet {
   std::string name;
+  std::string reference;  // its name in the reference
   GlyphSet before, after;
   GlyphSet free_lifts;  // planned with a lift costing nothing
 };
@@ -86,6 +125,7 @@ class PlannerFontsTest : public ::testing::Test {
       for (int first = 1; first <= lines; first += 96) {
         PlannedSet set;
         set.name = std::filesystem::path(file).filename().string() + ":" + std::to_string(first);
+        set.reference = ReferenceName(file, first);
         std::string why;
         if (!ReadJhf(text, file.c_str(), first, set.before, why)) {
           *error_ = set.name + ": " + why;
@@ -158,8 +198,26 @@ TEST_F(PlannerFontsTest, EverySymbolHasTheLeastLiftsAndNoMoreTravel) {
   }
 }
 
+// Set by set, the least lifts and no more travel than the reference plan
+// with the least lifts.
+TEST_F(PlannerFontsTest, EverySetIsNoWorseThanTheReferencePlan) {
+  std::map<std::string, ReferencePlan> reference = ReadReference();
+  ASSERT_EQ(reference.size(), 35u) << "tests/data/hershey-best-plans.tsv";
+  for (const PlannedSet& set : *sets_) {
+    SCOPED_TRACE(set.name + " (" + set.reference + ")");
+    auto found = reference.find(set.reference);
+    ASSERT_NE(found, reference.end());
+    const ReferencePlan& plan = found->second;
+    SetFigures after = FiguresOfSet(set.after);
+    EXPECT_EQ(static_cast<int>(set.after.size()), plan.symbols);
+    EXPECT_EQ(after.total.lifts, plan.least_lifts);
+    EXPECT_EQ(after.total.min_lifts, plan.least_lifts);
+    EXPECT_LE(after.total.pen_up, plan.best_travel + kTravelRoom);
+  }
+}
+
 // The sums for the README's table: the least lifts exactly, and the travel
-// within 1 % of the reference plan's 46,028.
+// no more than the reference plan's 46,028.
 TEST_F(PlannerFontsTest, TotalsReachTheReferencePlan) {
   PlotFigures total;
   for (const PlannedSet& set : *sets_) {
@@ -176,11 +234,12 @@ TEST_F(PlannerFontsTest, TotalsReachTheReferencePlan) {
       seconds_);
   EXPECT_EQ(total.lifts, 11323);
   EXPECT_EQ(total.min_lifts, 11323);
-  EXPECT_LE(total.pen_up, 46028 * 1.01);
+  EXPECT_LE(total.pen_up, 46028);
 }
 
 // A lift that costs nothing: more lifts, less travel, never more travel in
-// any symbol than it had.
+// any symbol than it had. The reference's free-lift plan (44,221 in all) is
+// not reached yet: the total is held to what the planner reaches (44,504.2).
 TEST_F(PlannerFontsTest, FreeLiftsTradeLiftsForTravel) {
   PlotFigures total;
   for (const PlannedSet& set : *sets_) {
@@ -194,7 +253,7 @@ TEST_F(PlannerFontsTest, FreeLiftsTradeLiftsForTravel) {
   }
   std::printf("planned with free lifts: %d lifts, pen-up %.1f\n", total.lifts, total.pen_up);
   EXPECT_GT(total.lifts, 11323);
-  EXPECT_LT(total.pen_up, 46028);
+  EXPECT_LE(total.pen_up, 44505);
 }
 
 }  // namespace

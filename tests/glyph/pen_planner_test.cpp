@@ -310,6 +310,77 @@ TEST(PlannerSearchTest, LargeSymbolsStillGetTheLeastLifts) {
   EXPECT_EQ(planner.counts().heuristic, 20);
 }
 
+// Rows of parallel strokes, each 10 long and 2 from the next, the nearest
+// end 2 from the origin, given in a scrambled order and direction: every
+// move is at least 2 (no two ends are nearer), so the zigzag of 2 a stroke
+// is the best there is. Up to 27 strokes, the rows of triplex bold letters,
+// the exact search finishes; beyond, the local search still finds it.
+struct StrokesCase {
+  const char* name;
+  int strokes;
+  int exact;  // 1: solved by the exact search
+};
+std::ostream& operator<<(std::ostream& out, const StrokesCase& c) {
+  return out << c.name;
+}
+const StrokesCase kStrokesCases[] = {
+    {"four strokes", 4, 1},    {"ten strokes", 10, 1},          {"sixteen strokes", 16, 1},
+    {"twenty strokes", 20, 1}, {"twenty-seven strokes", 27, 1}, {"forty strokes", 40, 0},
+};
+
+class StrokesTest : public ::testing::TestWithParam<StrokesCase> {};
+
+TEST_P(StrokesTest, TheZigzagIsFound) {
+  const StrokesCase& c = GetParam();
+  Records in;
+  std::mt19937 random(static_cast<unsigned>(c.strokes));
+  std::vector<int> order(c.strokes);
+  for (int k = 0; k < c.strokes; ++k) order[k] = k;
+  std::shuffle(order.begin(), order.end(), random);
+  for (int k : order) {
+    int x = 2 + 2 * k - 60;
+    bool up = random() % 2 == 0;
+    in.push_back({static_cast<int8_t>(x), static_cast<int8_t>(up ? 0 : 10), OP_MOVE});
+    in.push_back({static_cast<int8_t>(x), static_cast<int8_t>(up ? 10 : 0), OP_DRAW});
+  }
+  // The origin 2 left of the first stroke's foot.
+  for (SymbolRecord& r : in) r.x = static_cast<int8_t>(r.x + 60);
+  PenPlanner planner;
+  Records out;
+  ASSERT_EQ(planner.Plan(in.data(), static_cast<int>(in.size()), out), 1);
+  EXPECT_EQ(Drawn(out), Drawn(in));
+  EXPECT_EQ(CheckPlan(in.data(), static_cast<int>(in.size()), out), 1);
+  PenPath figures = PenPathOf(out.data(), static_cast<int>(out.size()));
+  EXPECT_EQ(figures.lifts, c.strokes);
+  EXPECT_NEAR(figures.travel, 2.0 * c.strokes, 1e-9);
+  EXPECT_EQ(planner.counts().exact, c.exact);
+  EXPECT_EQ(planner.counts().heuristic, 1 - c.exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StrokesTest, ::testing::ValuesIn(kStrokesCases), PrintedCaseName());
+
+// The same symbol planned twice, by one planner and by a new one, gives the
+// same records: the tables kept between symbols change nothing.
+TEST(PlannerSearchTest, PlansAreTheSameEachTime) {
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<int> coordinate(-8, 8), coin(0, 2);
+  PenPlanner kept;
+  for (int round = 0; round < 40; ++round) {
+    Records in;
+    for (int k = 0; k < 60; ++k) {
+      in.push_back({static_cast<int8_t>(coordinate(random) * 2),
+                    static_cast<int8_t>(coordinate(random) * 2),
+                    coin(random) == 0 ? OP_MOVE : OP_DRAW});
+    }
+    for (double cost : {kLiftsFirst, 0.0}) {
+      Records first, second;
+      kept.Plan(in.data(), static_cast<int>(in.size()), first, cost);
+      PlanRecords(in.data(), static_cast<int>(in.size()), second, cost);
+      EXPECT_EQ(Text(first), Text(second)) << Text(in);
+    }
+  }
+}
+
 // --- the check ------------------------------------------------------------------------
 
 struct CheckCase {
