@@ -1,7 +1,9 @@
 // How long the terminal presenter takes to build one frame of a 640 x 480
 // VGA graphics screen in each form (sixel, kitty, symbols) for a terminal of
-// 80 x 25 and one of 200 x 60 cells of 10 x 20 pixels, and what an unchanged
-// frame costs (no bytes). Counters: bytes sent a frame.
+// 80 x 25 and one of 200 x 60 cells of 10 x 20 pixels (kitty sends the
+// 640 x 480 picture whatever the terminal), what a frame costs when only
+// the cross moved since the last one, and what an unchanged frame costs (no
+// bytes). Counters: bytes sent a frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -112,6 +114,44 @@ void BM_UnchangedFrame(benchmark::State& state, GraphicsForm form) {
   state.counters["bytes"] = static_cast<double>(sent);
 }
 
+// The cross of the Alter screen, 81 pixels a side.
+void DrawCross(int x, int y, uint8_t colour) {
+  Line(x - 40, y, x + 40, y, colour);
+  Line(x, y - 40, x, y + 40, colour);
+}
+
+// The cross moved by one grid step, back and forth: each frame follows one
+// the terminal shows, as when the editor moves its cross.
+void BM_ChangedFrame(benchmark::State& state, GraphicsForm form) {
+  if (!GraphicsFormBuilt(form)) {
+    state.SkipWithError("this build lacks the form's library");
+    return;
+  }
+  Picture pictures[2];
+  const int places[2][2] = {{200, 200}, {240, 200}};
+  for (int k = 0; k < 2; ++k) {
+    DrawVgaScreen();
+    DrawCross(places[k][0], places[k][1], 15);
+    CapturePicture(pictures[k]);
+  }
+  CellBox box = PictureBox(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  ShownPicture shown;
+  std::string bytes;
+  std::string error;
+  BuildFrame(form, pictures[0], box, 1 << 24, shown, bytes, error);
+  size_t sent = 0;
+  size_t frames = 0;
+  for (auto _ : state) {
+    ++frames;
+    if (!BuildFrame(form, pictures[frames & 1], box, 1 << 24, shown, bytes, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    sent += bytes.size();
+  }
+  state.counters["bytes"] = frames ? static_cast<double>(sent) / frames : 0;
+}
+
 void TerminalSizes(benchmark::internal::Benchmark* b) {
   b->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
 }
@@ -119,6 +159,9 @@ void TerminalSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_Frame, sixel, GraphicsForm::Sixel)->Apply(TerminalSizes);
 BENCHMARK_CAPTURE(BM_Frame, kitty, GraphicsForm::Kitty)->Apply(TerminalSizes);
 BENCHMARK_CAPTURE(BM_Frame, symbols, GraphicsForm::Symbols)->Apply(TerminalSizes);
+BENCHMARK_CAPTURE(BM_ChangedFrame, sixel, GraphicsForm::Sixel)->Apply(TerminalSizes);
+BENCHMARK_CAPTURE(BM_ChangedFrame, kitty, GraphicsForm::Kitty)->Apply(TerminalSizes);
+BENCHMARK_CAPTURE(BM_ChangedFrame, symbols, GraphicsForm::Symbols)->Apply(TerminalSizes);
 BENCHMARK_CAPTURE(BM_UnchangedFrame, sixel, GraphicsForm::Sixel)->Apply(TerminalSizes);
 BENCHMARK_CAPTURE(BM_UnchangedFrame, kitty, GraphicsForm::Kitty)->Apply(TerminalSizes);
 BENCHMARK_CAPTURE(BM_UnchangedFrame, symbols, GraphicsForm::Symbols)->Apply(TerminalSizes);

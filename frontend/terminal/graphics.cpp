@@ -414,20 +414,29 @@ int EncodeSymbols(const Picture&, const CellBox&, int, std::string& out, std::st
   error = "this build has no symbol encoder (libchafa was not found)";
   return 0;
 }
+
+int UpdateSymbols(const Picture& picture, const CellBox& box, int colours, SymbolCells& last,
+                  std::string& out, std::string& error) {
+  last = SymbolCells{};
+  return EncodeSymbols(picture, box, colours, out, error);
+}
 #endif
 
 int BuildFrame(GraphicsForm form, const Picture& picture, const CellBox& box, int colours,
                ShownPicture& shown, std::string& out, std::string& error) {
   out.clear();
   bool same_picture = shown.form == form && SamePicture(shown.picture, picture);
-  if (shown.valid && same_picture && SameBox(shown.box, box)) return 1;
+  bool same_colours = form != GraphicsForm::Symbols || shown.symbols.colours == colours;
+  if (shown.valid && same_picture && same_colours && SameBox(shown.box, box)) return 1;
   int ok = 1;
   switch (form) {
     case GraphicsForm::Sixel:
       ok = EncodeSixel(picture, box, out, error);
       break;
     case GraphicsForm::Symbols:
-      ok = EncodeSymbols(picture, box, colours, out, error);
+      // Cells are known only while the screen holds this form's picture.
+      if (!shown.valid || shown.form != GraphicsForm::Symbols) shown.symbols = SymbolCells{};
+      ok = UpdateSymbols(picture, box, colours, shown.symbols, out, error);
       break;
     case GraphicsForm::Kitty:
       if (shown.kitty_data && same_picture) {

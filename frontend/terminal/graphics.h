@@ -151,6 +151,32 @@ std::string KittyDelete(bool data);
 // `colours` as in TerminalTraits.
 int EncodeSymbols(const Picture& picture, const CellBox& box, int colours, std::string& out,
                   std::string& error);
+// A cell of the symbol form as sent: its character and its colours as the
+// terminal is told them (0xRRGGBB on a direct-colour terminal, else the
+// colour's number).
+struct SymbolCell {
+  uint32_t code = 0;
+  int32_t fg = 0;
+  int32_t bg = 0;
+  bool operator==(const SymbolCell&) const = default;
+};
+// What the symbol form last drew, so that a frame writes only the cells
+// that changed.
+struct SymbolCells {
+  CellBox box;
+  int width = 0;  // the picture's
+  int height = 0;
+  int colours = 0;
+  Rgb palette[16] = {};
+  std::vector<uint32_t> dots;  // each cell's 2 x 4 colour numbers, 4 bits each
+  std::vector<SymbolCell> cells;
+};
+// The bytes that bring the box from `last` to `picture` as symbols: every
+// cell when `last` is empty or of another box, picture size or `colours`,
+// else only those that differ (none when none do). `last` becomes what the
+// box shows; empty again when it fails.
+int UpdateSymbols(const Picture& picture, const CellBox& box, int colours, SymbolCells& last,
+                  std::string& out, std::string& error);
 
 // What the terminal shows now, so that an unchanged frame costs nothing.
 struct ShownPicture {
@@ -159,6 +185,7 @@ struct ShownPicture {
   GraphicsForm form = GraphicsForm::Text;
   CellBox box;
   Picture picture;
+  SymbolCells symbols;  // the symbol form's cells
 };
 // The bytes that bring the terminal from `shown` to `picture` in `box`:
 // none when it shows them already; for kitty, only a new placement when

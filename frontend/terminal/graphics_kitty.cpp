@@ -1,6 +1,7 @@
 // The kitty graphics protocol form of a graphics screen: the picture as a
-// PNG at the mode's own size (its exact colours), sent in base64 chunks of
-// at most 4096 bytes, which the terminal scales to the box of cells.
+// palette PNG at the mode's own size (its exact colours), sent in base64
+// chunks of at most 4096 bytes, which the terminal scales to the box of
+// cells.
 //
 //   APC G a=T,f=100,i=ID,p=1,c=COLS,r=ROWS,C=1,q=2,m=1 ; DATA ST
 //   APC G m=0,q=2 ; DATA ST              the further chunks, m=0 the last
@@ -11,6 +12,7 @@
 // APC is ESC _, ST is ESC backslash. C=1 leaves the cursor where it is; q=2
 // keeps the terminal from answering, since answers would arrive among the
 // keys.
+#include <algorithm>
 #include <cstdio>
 
 #include "frontend/png_writer.h"
@@ -60,15 +62,31 @@ int EncodeKitty(const Picture& picture, const CellBox& box, std::string& out, st
     error = "no room for the picture";
     return 0;
   }
-  std::vector<uint8_t> rgb(picture.pixels.size() * 3);
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    const Rgb& c = picture.palette[picture.pixels[i] & 15];
-    rgb[3 * i] = c.r;
-    rgb[3 * i + 1] = c.g;
-    rgb[3 * i + 2] = c.b;
+  // A palette PNG of the adapter's colours, as many as the highest colour
+  // number needs: a quarter of the RGB one's pixel bytes or less, and the
+  // same picture once decoded.
+  uint8_t highest = 0;
+  for (uint8_t pixel : picture.pixels) highest = std::max(highest, pixel);
+  // Colour numbers are 0..15; anything above is taken as the low four bits,
+  // as the other forms take it.
+  std::vector<uint8_t> masked;
+  if (highest > 15) {
+    masked = picture.pixels;
+    highest = 0;
+    for (uint8_t& pixel : masked) {
+      pixel &= 15;
+      highest = std::max(highest, pixel);
+    }
+  }
+  const std::vector<uint8_t>& numbers = masked.empty() ? picture.pixels : masked;
+  std::vector<uint8_t> palette(static_cast<size_t>(highest + 1) * 3);
+  for (int c = 0; c <= highest; ++c) {
+    palette[3 * c] = picture.palette[c].r;
+    palette[3 * c + 1] = picture.palette[c].g;
+    palette[3 * c + 2] = picture.palette[c].b;
   }
   std::vector<uint8_t> png;
-  if (!EncodePng(picture.width, picture.height, rgb, png, error)) return 0;
+  if (!EncodePalettePng(picture.width, picture.height, numbers, palette, png, error)) return 0;
   std::string data;
   Base64(png, data);
   out = CursorTo(box.top, box.left);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@
 
 #if GLY_HAVE_SIXEL
 #include <sixel.h>
+#endif
+#if GLY_HAVE_CHAFA
+#include <chafa.h>
 #endif
 
 namespace {
@@ -46,6 +51,68 @@ void PutPixel(int x, int y, uint8_t colour) {
     uint8_t byte = PlaneByte(plane, offset);
     SetPlaneByte(plane, offset, (colour >> plane) & 1 ? byte | bit : byte & ~bit);
   }
+}
+
+// A pixel of a planar mode `stride` bytes a row.
+void PutPlanarPixel(int x, int y, uint8_t colour, int stride) {
+  uint16_t offset = static_cast<uint16_t>(y * stride + x / 8);
+  uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  for (int plane = 0; plane < 4; ++plane) {
+    uint8_t byte = PlaneByte(plane, offset);
+    SetPlaneByte(plane, offset, (colour >> plane) & 1 ? byte | bit : byte & ~bit);
+  }
+}
+
+void PlanarLine(int x0, int y0, int x1, int y1, uint8_t colour, int stride) {
+  int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int i = 0; i <= steps; ++i) {
+    int x = steps ? x0 + (x1 - x0) * i / steps : x0;
+    int y = steps ? y0 + (y1 - y0) * i / steps : y0;
+    PutPlanarPixel(x, y, colour, stride);
+  }
+}
+
+// A screen of each kind the adapters have: in a planar mode a frame, a fan
+// of lines in every colour and a grid, as the editor draws; in the one-bit
+// modes a pattern over all of the memory.
+struct Screen {
+  Adapter adapter;
+  uint8_t mode;
+  const char* name;
+};
+constexpr Screen kScreens[] = {
+    {Adapter::Vga, 0x12, "vga 12h"},         {Adapter::Vga, 0x11, "vga 11h"},
+    {Adapter::Vga, 0x54, "vga 54h"},         {Adapter::Vga, 0x40, "vga 40h"},
+    {Adapter::Ega, 0x10, "ega 10h"},         {Adapter::Ega64, 0x10, "ega64 10h"},
+    {Adapter::EgaMono, 0x0F, "egamono 0Fh"}, {Adapter::Cga, 0x06, "cga 06h"},
+};
+
+Picture DrawScreen(const Screen& screen) {
+  PcReset(screen.adapter);
+  SetMode(screen.mode);
+  DisplayView view = GetDisplayView();
+  int w = view.width;
+  int h = view.height;
+  if (screen.mode == 0x06 || screen.mode == 0x40) {
+    for (unsigned off = 0; off < 0x8000; ++off) {
+      PokeB(0xB800, static_cast<uint16_t>(off), static_cast<uint8_t>(off * 37 ^ off >> 6));
+    }
+  } else {
+    int stride = w / 8;
+    PlanarLine(0, 0, w - 1, 0, 15, stride);
+    PlanarLine(w - 1, 0, w - 1, h - 1, 15, stride);
+    PlanarLine(w - 1, h - 1, 0, h - 1, 15, stride);
+    PlanarLine(0, h - 1, 0, 0, 15, stride);
+    for (int k = 1; k <= 14; ++k) {
+      PlanarLine(w / 2, h / 2, (w - 1) * k / 15, h / 12, static_cast<uint8_t>(k), stride);
+      PlanarLine(16, (h - 1) * k / 15, w - 17, (h - 1) * (15 - k) / 15, static_cast<uint8_t>(k),
+                 stride);
+    }
+    for (int x = w / 16; x < w; x += w / 16) PlanarLine(x, h * 5 / 8, x, h * 15 / 16, 8, stride);
+  }
+  Picture p;
+  EXPECT_EQ(CapturePicture(p), 1) << screen.name;
+  return p;
 }
 
 // A picture of its own, without the machine.
@@ -417,13 +484,18 @@ std::vector<uint8_t> FromBase64(const std::string& text) {
   return out;
 }
 
-// The transmitted PNG, decoded.
-int DecodeKittyPng(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgb) {
+// The transmitted PNG.
+std::vector<uint8_t> KittyPng(const std::string& bytes) {
   std::string data;
   for (const KittyChunk& chunk : KittyChunks(bytes)) {
     if (chunk.keys.find("a=d") == std::string::npos) data += chunk.data;
   }
-  std::vector<uint8_t> png = FromBase64(data);
+  return FromBase64(data);
+}
+
+// The transmitted PNG, decoded.
+int DecodeKittyPng(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgb) {
+  std::vector<uint8_t> png = KittyPng(bytes);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return 0;
@@ -466,6 +538,62 @@ TEST(KittyTest, APngOfTheModeInExactColoursInChunks) {
       const Rgb& want = p.palette[p.pixels[static_cast<size_t>(y) * width + x]];
       const uint8_t* got = &rgb[(static_cast<size_t>(y) * width + x) * 3];
       ASSERT_TRUE(got[0] == want.r && got[1] == want.g && got[2] == want.b) << x << "," << y;
+    }
+  }
+}
+
+// The header's bit depth and colour type (the first chunk's bytes 8, 9).
+void PngHeader(const std::vector<uint8_t>& png, int& bits, int& type) {
+  bits = type = -1;
+  if (png.size() < 33 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) return;
+  bits = png[24];
+  type = png[25];
+}
+
+// Whatever the screen, the palette PNG shows each pixel in exactly the
+// colour of its number, in the fewest bits that number the colours up to
+// the highest used.
+TEST(KittyTest, APalettePngOfEveryScreenDecodesToItsColours) {
+  std::vector<std::pair<std::string, Picture>> pictures;
+  for (const Screen& screen : kScreens) pictures.emplace_back(screen.name, DrawScreen(screen));
+  Picture changed = DrawScreen(kScreens[0]);
+  SetPaletteRegister(3, 0x3F);  // two numbers show the same white
+  SetPaletteRegister(9, 0x07);
+  ASSERT_EQ(CapturePicture(changed), 1);
+  pictures.emplace_back("palette registers changed", changed);
+  Picture blank = MakePicture(37, 5);  // colour 0 only, rows of no whole byte
+  pictures.emplace_back("blank", blank);
+  Picture odd = MakePicture(13, 7);
+  for (size_t i = 0; i < odd.pixels.size(); ++i) odd.pixels[i] = static_cast<uint8_t>(i * 7 % 16);
+  pictures.emplace_back("odd width", odd);
+  Picture three = MakePicture(21, 3);
+  for (size_t i = 0; i < three.pixels.size(); ++i) three.pixels[i] = static_cast<uint8_t>(i % 3);
+  pictures.emplace_back("three colours", three);
+  Picture high = MakePicture(16, 4);  // numbers past 15 are their low four bits
+  for (size_t i = 0; i < high.pixels.size(); ++i) high.pixels[i] = static_cast<uint8_t>(i * 5);
+  pictures.emplace_back("numbers past 15", high);
+  for (const auto& [name, p] : pictures) {
+    SCOPED_TRACE(name);
+    std::string out;
+    std::string error;
+    ASSERT_EQ(EncodeKitty(p, Box(1, 8, 64, 24), out, error), 1) << error;
+    int highest = 0;
+    for (uint8_t pixel : p.pixels) highest = std::max(highest, pixel & 15);
+    int bits = 0;
+    int type = 0;
+    PngHeader(KittyPng(out), bits, type);
+    EXPECT_EQ(type, 3) << "a palette PNG";
+    EXPECT_EQ(bits, highest < 2 ? 1 : highest < 4 ? 2 : 4) << "highest colour " << highest;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_EQ(DecodeKittyPng(out, width, height, rgb), 1);
+    ASSERT_EQ(width, p.width);
+    ASSERT_EQ(height, p.height);
+    for (size_t i = 0; i < p.pixels.size(); ++i) {
+      const Rgb& want = p.palette[p.pixels[i] & 15];
+      ASSERT_TRUE(rgb[3 * i] == want.r && rgb[3 * i + 1] == want.g && rgb[3 * i + 2] == want.b)
+          << "pixel " << i % p.width << "," << i / p.width;
     }
   }
 }
@@ -541,8 +669,8 @@ std::vector<SymbolRow> SymbolRows(const std::string& bytes) {
   return rows;
 }
 
-// The direct colours named in SGR parameters (38;2;r;g;b and 48;2;r;g;b).
-std::vector<Rgb> DirectColours(const std::string& params) {
+// The numbers of SGR parameters ("38;2;1;2;3").
+std::vector<int> SgrNumbers(const std::string& params) {
   std::vector<int> numbers;
   for (size_t at = 0; at <= params.size();) {
     size_t semi = params.find(';', at);
@@ -550,6 +678,12 @@ std::vector<Rgb> DirectColours(const std::string& params) {
     numbers.push_back(std::atoi(params.substr(at, semi - at).c_str()));
     at = semi + 1;
   }
+  return numbers;
+}
+
+// The direct colours named in SGR parameters (38;2;r;g;b and 48;2;r;g;b).
+std::vector<Rgb> DirectColours(const std::string& params) {
+  std::vector<int> numbers = SgrNumbers(params);
   std::vector<Rgb> colours;
   for (size_t k = 0; k + 4 < numbers.size(); ++k) {
     if ((numbers[k] == 38 || numbers[k] == 48) && numbers[k + 1] == 2) {
@@ -622,6 +756,403 @@ TEST_F(SymbolsTest, SixteenColourTerminalsGetSixteenColourSequences) {
   EXPECT_EQ(out.find("48;2;"), std::string::npos);
   EXPECT_EQ(out.find("38;5;"), std::string::npos);
   EXPECT_NE(out.find("44"), std::string::npos) << "the blue ground";
+}
+
+// What a terminal shows in its cells after the symbol form's bytes: the
+// cursor positioning, the colour settings the form uses, and UTF-8
+// characters one cell wide. Anything else fails the test.
+struct ModelCell {
+  char32_t code = 0;  // 0: never written
+  std::string fg;     // "": the terminal's own; "i5": colour number 5; "#AA5500"
+  std::string bg;
+  bool inverse = false;
+  bool operator==(const ModelCell&) const = default;
+};
+
+class TerminalModel {
+ public:
+  TerminalModel(int cols, int rows)
+      : cols_(cols), rows_(rows), cells_(static_cast<size_t>(cols) * rows) {}
+
+  // The bytes of one frame: how many cells they wrote.
+  int Feed(const std::string& bytes) {
+    int written = 0;
+    size_t i = 0;
+    while (i < bytes.size()) {
+      unsigned char ch = static_cast<unsigned char>(bytes[i]);
+      if (ch == 0x1B) {
+        if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+          ADD_FAILURE() << "not a CSI at byte " << i;
+          return written;
+        }
+        size_t j = i + 2;
+        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
+        if (j >= bytes.size()) {
+          ADD_FAILURE() << "a sequence cut short";
+          return written;
+        }
+        std::vector<int> params = Numbers(bytes.substr(i + 2, j - i - 2));
+        if (bytes[j] == 'H') {
+          row_ = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
+          col_ = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
+        } else if (bytes[j] == 'm') {
+          Sgr(params);
+        } else {
+          ADD_FAILURE() << "an unknown sequence ending in " << bytes[j];
+        }
+        i = j + 1;
+        continue;
+      }
+      if (ch < 0x20) {
+        ADD_FAILURE() << "control character " << int(ch) << " at byte " << i;
+        return written;
+      }
+      int length = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+      char32_t u = length == 1 ? ch : ch & (0x7F >> length);
+      for (int k = 1; k < length && i + k < bytes.size(); ++k) u = u << 6 | (bytes[i + k] & 0x3F);
+      i += static_cast<size_t>(length);
+      if (row_ < 0 || row_ >= rows_ || col_ < 0 || col_ >= cols_) {
+        ADD_FAILURE() << "a character outside the screen at " << col_ << "," << row_;
+        return written;
+      }
+      ModelCell& cell = cells_[static_cast<size_t>(row_) * cols_ + col_];
+      cell = pen_;
+      cell.code = u;
+      ++col_;
+      ++written;
+    }
+    return written;
+  }
+
+  const ModelCell& At(int col, int row) const {
+    return cells_[static_cast<size_t>(row) * cols_ + col];
+  }
+
+ private:
+  static std::vector<int> Numbers(const std::string& params) { return SgrNumbers(params); }
+
+  void Sgr(const std::vector<int>& p) {
+    for (size_t k = 0; k < p.size(); ++k) {
+      int n = p[k];
+      if (n == 0) {
+        pen_ = ModelCell{};
+      } else if (n == 7 || n == 27) {
+        pen_.inverse = n == 7;
+      } else if (n >= 30 && n <= 37) {
+        pen_.fg = "i" + std::to_string(n - 30);
+      } else if (n >= 90 && n <= 97) {
+        pen_.fg = "i" + std::to_string(n - 90 + 8);
+      } else if (n >= 40 && n <= 47) {
+        pen_.bg = "i" + std::to_string(n - 40);
+      } else if (n >= 100 && n <= 107) {
+        pen_.bg = "i" + std::to_string(n - 100 + 8);
+      } else if (n == 39 || n == 49) {
+        (n == 39 ? pen_.fg : pen_.bg).clear();
+      } else if ((n == 38 || n == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+        (n == 38 ? pen_.fg : pen_.bg) = "i" + std::to_string(p[k + 2]);
+        k += 2;
+      } else if ((n == 38 || n == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", p[k + 2] & 0xFF, p[k + 3] & 0xFF,
+                      p[k + 4] & 0xFF);
+        (n == 38 ? pen_.fg : pen_.bg) = hex;
+        k += 4;
+      } else {
+        ADD_FAILURE() << "an unknown SGR parameter " << n;
+      }
+    }
+  }
+
+  int cols_;
+  int rows_;
+  std::vector<ModelCell> cells_;
+  ModelCell pen_;
+  int row_ = 0;
+  int col_ = 0;
+};
+
+// The cells of `box` that two models show differently, the first few named.
+int DifferentCells(const TerminalModel& a, const TerminalModel& b, const CellBox& box,
+                   std::string& named) {
+  int count = 0;
+  for (int row = box.top; row < box.top + box.rows; ++row) {
+    for (int col = box.left; col < box.left + box.cols; ++col) {
+      const ModelCell& x = a.At(col, row);
+      const ModelCell& y = b.At(col, row);
+      if (x == y) continue;
+      if (++count <= 3) {
+        named += " " + std::to_string(col) + "," + std::to_string(row) + ": U+" +
+                 std::to_string(static_cast<unsigned>(x.code)) + " " + x.fg + "/" + x.bg +
+                 " against U+" + std::to_string(static_cast<unsigned>(y.code)) + " " + y.fg + "/" +
+                 y.bg;
+      }
+    }
+  }
+  return count;
+}
+
+// The symbols as one chafa canvas of the whole box gives them, the colours
+// of each cell put back as the encoder does: what the encoder showed before
+// it worked cell by cell, and must show still.
+std::string WholeCanvasSymbols(const Picture& picture, const CellBox& box, int colours) {
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(
+      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+  chafa_symbol_map_remove_by_tags(
+      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_INVERTED |
+                                            CHAFA_SYMBOL_TAG_BAD));
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, box.cols, box.rows);
+  chafa_canvas_config_set_canvas_mode(config, colours > 256    ? CHAFA_CANVAS_MODE_TRUECOLOR
+                                              : colours == 256 ? CHAFA_CANVAS_MODE_INDEXED_240
+                                                               : CHAFA_CANVAS_MODE_INDEXED_16);
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_config_unref(config);
+  chafa_symbol_map_unref(symbols);
+
+  Picture dots;
+  dots.width = box.cols * 2;
+  dots.height = box.rows * 4;
+  ScalePixels(picture, dots.width, dots.height, dots.pixels);
+  std::vector<uint8_t> pixels;
+  ScalePixels(dots, box.cols * 8, box.rows * 8, pixels);
+  std::vector<uint8_t> rgb;
+  for (uint8_t c : pixels) {
+    rgb.push_back(picture.palette[c].r);
+    rgb.push_back(picture.palette[c].g);
+    rgb.push_back(picture.palette[c].b);
+  }
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), box.cols * 8, box.rows * 8,
+                               box.cols * 8 * 3);
+  auto packed = [](const Rgb& c) { return static_cast<gint>(c.r << 16 | c.g << 8 | c.b); };
+  auto distance = [](gint p, const Rgb& c) {
+    long dr = ((p >> 16) & 0xFF) - c.r;
+    long dg = ((p >> 8) & 0xFF) - c.g;
+    long db = (p & 0xFF) - c.b;
+    return dr * dr + dg * dg + db * db;
+  };
+  for (int row = 0; row < box.rows; ++row) {
+    for (int col = 0; col < box.cols; ++col) {
+      int counts[16] = {};
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 2; ++x) {
+          ++counts[dots.pixels[static_cast<size_t>(row * 4 + y) * dots.width + col * 2 + x]];
+        }
+      }
+      int ground = 0;
+      for (int c = 1; c < 16; ++c) {
+        if (counts[c] > counts[ground]) ground = c;
+      }
+      int ink = ground;
+      for (int c = 0, best = 0; c < 16; ++c) {
+        if (c != ground && counts[c] > best) {
+          best = counts[c];
+          ink = c;
+        }
+      }
+      const Rgb& g = picture.palette[ground];
+      const Rgb& k = picture.palette[ink];
+      if (ground == ink) {
+        chafa_canvas_set_char_at(canvas, col, row, ' ');
+        chafa_canvas_set_colors_at(canvas, col, row, packed(g), packed(g));
+        continue;
+      }
+      gint fg = 0;
+      gint bg = 0;
+      chafa_canvas_get_colors_at(canvas, col, row, &fg, &bg);
+      // Of a blank or a full block only the colour shown.
+      gunichar code = chafa_canvas_get_char_at(canvas, col, row);
+      long keep = distance(fg, k) + distance(bg, g);
+      long swap = distance(fg, g) + distance(bg, k);
+      if (code == ' ') {
+        keep = distance(bg, g);
+        swap = distance(bg, k);
+      } else if (code == 0x2588) {
+        keep = distance(fg, k);
+        swap = distance(fg, g);
+      }
+      if (keep <= swap) {
+        chafa_canvas_set_colors_at(canvas, col, row, packed(k), packed(g));
+      } else {
+        chafa_canvas_set_colors_at(canvas, col, row, packed(g), packed(k));
+      }
+    }
+  }
+  GString* text =
+      chafa_canvas_print(canvas, chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  std::string out;
+  size_t start = 0;
+  for (int row = 0; row < box.rows && start <= text->len; ++row) {
+    size_t end = start;
+    while (end < text->len && text->str[end] != '\n') ++end;
+    out += CursorTo(box.top + row, box.left);
+    out.append(text->str + start, end - start);
+    start = end + 1;
+  }
+  out += "\033[0m";
+  g_string_free(text, TRUE);
+  chafa_canvas_unref(canvas);
+  return out;
+}
+
+constexpr int kSymbolColours[] = {16, 256, 1 << 24};
+
+// chafa sees each different cell once, on a canvas of its own: the screen
+// shows what one canvas of the whole box gives, cell for cell.
+TEST(SymbolCellsTest, TheCellsAreThoseOfOneWholeCanvas) {
+  std::vector<std::pair<std::string, Picture>> pictures;
+  for (const Screen& screen : kScreens) pictures.emplace_back(screen.name, DrawScreen(screen));
+  Picture noise = MakePicture(640, 480);
+  uint32_t seed = 12345;
+  for (uint8_t& pixel : noise.pixels) {
+    seed = seed * 1103515245u + 12345u;
+    pixel = static_cast<uint8_t>(seed >> 16 & 15);
+  }
+  // More different cells than one of the encoder's canvases holds.
+  pictures.emplace_back("noise", noise);
+  Picture strange = MakePicture(640, 480);
+  for (int c = 0; c < 16; ++c) {
+    strange.palette[c] = Rgb{static_cast<uint8_t>(c * 17), static_cast<uint8_t>(255 - c * 9),
+                             static_cast<uint8_t>(c * c)};
+  }
+  Fill(strange, 0, 0, 320, 480, 3);
+  Fill(strange, 100, 100, 101, 400, 12);
+  Fill(strange, 0, 200, 640, 203, 7);
+  pictures.emplace_back("colours of no adapter", strange);
+  const CellBox boxes[] = {Box(0, 8, 64, 24), Box(2, 3, 107, 56), Box(0, 0, 1, 1)};
+  for (const auto& [name, picture] : pictures) {
+    for (int colours : kSymbolColours) {
+      for (const CellBox& box : boxes) {
+        SCOPED_TRACE(name + ", " + std::to_string(colours) + " colours, " +
+                     std::to_string(box.cols) + "x" + std::to_string(box.rows));
+        std::string out;
+        std::string error;
+        ASSERT_EQ(EncodeSymbols(picture, box, colours, out, error), 1) << error;
+        TerminalModel got(120, 60);
+        EXPECT_EQ(got.Feed(out), box.cols * box.rows) << "each cell once";
+        TerminalModel want(120, 60);
+        want.Feed(WholeCanvasSymbols(picture, box, colours));
+        std::string named;
+        EXPECT_EQ(DifferentCells(got, want, box, named), 0) << named;
+      }
+    }
+  }
+}
+
+// A frame writes the cells that changed; the screen then shows what a
+// frame drawn from nothing shows.
+TEST(SymbolCellsTest, AFrameWritesOnlyTheCellsThatChanged) {
+  auto cross = [](Picture& p, int x, int y, uint8_t colour) {
+    Fill(p, x - 40, y, x + 41, y + 1, colour);
+    Fill(p, x, y - 40, x + 1, y + 41, colour);
+  };
+  struct Step {
+    const char* what;
+    std::function<void(Picture&)> change;
+    int most_cells;  // that it may write
+  } steps[] = {
+      {"the first frame", [](Picture&) {}, 64 * 24},
+      {"nothing changed", [](Picture&) {}, 0},
+      {"the cross drawn", [&](Picture& p) { cross(p, 200, 200, 15); }, 60},
+      {"the cross moved",
+       [&](Picture& p) {
+         cross(p, 200, 200, 0);
+         cross(p, 260, 180, 15);
+       },
+       120},
+      {"a colour drawn nowhere changed",
+       [](Picture& p) {
+         p.palette[13] = Rgb{1, 2, 3};
+       },
+       0},
+      {"a colour drawn changed",
+       [](Picture& p) {
+         p.palette[14] = Rgb{0x00, 0xAA, 0x00};
+       },
+       64 * 24},
+      {"a pixel under one cell", [](Picture& p) { Fill(p, 600, 30, 601, 31, 12); }, 1},
+      {"a band filled", [](Picture& p) { Fill(p, 0, 240, 640, 300, 4); }, 64 * 4},
+      {"the cross taken away", [&](Picture& p) { cross(p, 260, 180, 0); }, 60},
+  };
+  for (int colours : kSymbolColours) {
+    SCOPED_TRACE(std::to_string(colours) + " colours");
+    Picture picture = MakePicture(640, 480);
+    Fill(picture, 0, 0, 160, 480, 1);
+    Fill(picture, 400, 0, 403, 480, 14);
+    Fill(picture, 500, 300, 640, 480, 12);
+    CellBox box = Box(1, 8, 64, 24);
+    ShownPicture shown;
+    TerminalModel screen(100, 30);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change(picture);
+      std::string out;
+      std::string error;
+      ASSERT_EQ(BuildFrame(GraphicsForm::Symbols, picture, box, colours, shown, out, error), 1)
+          << error;
+      int written = screen.Feed(out);
+      EXPECT_LE(written, step.most_cells);
+      if (step.most_cells == 0) {
+        EXPECT_EQ(out, "");
+      } else {
+        EXPECT_GT(written, 0);
+      }
+      std::string full;
+      ASSERT_EQ(EncodeSymbols(picture, box, colours, full, error), 1) << error;
+      TerminalModel want(100, 30);
+      want.Feed(full);
+      std::string named;
+      EXPECT_EQ(DifferentCells(screen, want, box, named), 0) << named;
+    }
+  }
+}
+
+// After a clear, a resume, or a change of the box, the picture's size or
+// the colours, the terminal's cells are not known: every cell is written.
+TEST(SymbolCellsTest, EveryCellAfterAClearOrAChangeOfShape) {
+  struct Case {
+    const char* what;
+    std::function<void(ShownPicture&, Picture&, CellBox&, int&)> change;
+  } cases[] = {
+      {"the screen was cleared",
+       [](ShownPicture& s, Picture&, CellBox&, int&) { ForgetPicture(s); }},
+      {"the picture was taken off",
+       [](ShownPicture& s, Picture&, CellBox&, int&) { ClearPicture(s, 100, 40, false, ""); }},
+      {"another box", [](ShownPicture&, Picture&, CellBox& b, int&) { b = Box(2, 10, 60, 22); }},
+      {"a box moved", [](ShownPicture&, Picture&, CellBox& b, int&) { b.left += 1; }},
+      {"another mode",
+       [](ShownPicture&, Picture& p, CellBox&, int&) {
+         Picture other = MakePicture(640, 350);
+         Fill(other, 0, 0, 160, 350, 1);
+         p = other;
+       }},
+      {"other colours", [](ShownPicture&, Picture&, CellBox&, int& c) { c = 16; }},
+      {"another form first",
+       [](ShownPicture& s, Picture& p, CellBox& b, int& c) {
+         std::string out;
+         std::string error;
+         BuildFrame(GraphicsForm::Kitty, p, b, c, s, out, error);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture = MakePicture(640, 480);
+    Fill(picture, 0, 0, 160, 480, 1);
+    Fill(picture, 400, 0, 403, 480, 14);
+    CellBox box = Box(1, 8, 64, 24);
+    int colours = 1 << 24;
+    ShownPicture shown;
+    std::string out;
+    std::string error;
+    ASSERT_EQ(BuildFrame(GraphicsForm::Symbols, picture, box, colours, shown, out, error), 1);
+    c.change(shown, picture, box, colours);
+    ASSERT_EQ(BuildFrame(GraphicsForm::Symbols, picture, box, colours, shown, out, error), 1);
+    TerminalModel screen(100, 40);
+    EXPECT_EQ(screen.Feed(out), box.cols * box.rows);
+  }
 }
 #endif
 
