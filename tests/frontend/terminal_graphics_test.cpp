@@ -981,8 +981,9 @@ std::string WholeCanvasSymbols(const Picture& picture, const CellBox& box, int c
       }
     }
   }
-  GString* text =
-      chafa_canvas_print(canvas, chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  GString* text = chafa_canvas_print(canvas, info);
+  chafa_term_info_unref(info);
   std::string out;
   size_t start = 0;
   for (int row = 0; row < box.rows && start <= text->len; ++row) {
