@@ -96,8 +96,8 @@ class Planner {
       budget_ = kBeyondExactWork;
       Kick(sequence);
       budget_ = kMaxHeuristicWork;
-    } else if (exact == 0) {
-      Kick(sequence);
+    } else if (exact == 0 && !resumed_) {
+      if (!kicked_) Kick(sequence);
       exact = Exact(sequence, Cost(sequence), kMaxExactWork);
     }
     ++(exact > 0 ? counts_.exact : counts_.heuristic);
@@ -112,7 +112,24 @@ class Planner {
     int dx = points_[a].x - points_[b].x, dy = points_[a].y - points_[b].y;
     return dx * dx + dy * dy;
   }
-  double D(int a, int b) const { return std::sqrt(static_cast<double>(Square(a, b))); }
+  double D(int a, int b) const {
+    if (!lengths_.empty()) return lengths_[static_cast<size_t>(a) * (n_ + 1) + b];
+    return std::sqrt(static_cast<double>(Square(a, b)));
+  }
+  // The kicks measure the same gaps over and over: their lengths once.
+  void TabulateLengths() {
+    if (!lengths_.empty()) return;
+    size_t size = static_cast<size_t>(n_) + 1;
+    std::vector<double> lengths(size * size, 0);
+    for (size_t a = 0; a < size; ++a) {
+      for (size_t b = 0; b < a; ++b) {
+        double length = D(static_cast<int>(a), static_cast<int>(b));
+        lengths[a * size + b] = length;
+        lengths[b * size + a] = length;
+      }
+    }
+    lengths_.swap(lengths);
+  }
 
   bool Even(int piece) const { return graph_.piece_odd[piece].empty(); }
 
@@ -137,8 +154,9 @@ class Planner {
   // for each move still to come, the distances from its two ends to their
   // nearest possible other ends. 1 when the search ran to its end: then
   // `sequence` is the best there is (replaced where it could be bettered);
-  // 0 when it took more than `max_work` steps; -1 when the symbol has too
-  // many trail ends to try.
+  // 0 when it took more than `max_work` steps (the first time, after the
+  // kicks have bettered `sequence`, or gone on as the longer search where
+  // they could not); -1 when the symbol has too many trail ends to try.
   int Exact(std::vector<Item>& sequence, double bound, double max_work) {
     enum Kind { kStroke, kLoop, kOdd };
     struct Group {
@@ -486,7 +504,15 @@ class Planner {
         expand(t.mask[state], t.slot[state], t.cost[state], state);
         if (work > (bits > kLargeExactBits ? std::min(max_work, kLargeExactWork) : max_work) ||
             overflow) {
-          return 0;
+          // The short search's end: the kicks run now. Where they better
+          // nothing, the longer search would begin with the same bound and
+          // so repeat this one step for step: it goes on from here instead.
+          if (overflow || kicked_) return 0;
+          kicked_ = true;
+          Kick(sequence);
+          if (Cost(sequence) != bound) return 0;
+          resumed_ = true;
+          max_work = kMaxExactWork;
         }
       }
     }
@@ -706,6 +732,7 @@ class Planner {
   void Kick(std::vector<Item>& sequence) {
     size_t n = sequence.size();
     if (n < 8) return;
+    TabulateLengths();
     std::vector<Item> best = sequence;
     double best_cost = Cost(best);
     uint32_t seed = 12345u;
@@ -883,8 +910,11 @@ class Planner {
   int n_ = 0;                          // points
   int origin_ = 0;                     // O's index: n_
   std::vector<GridPoint> points_;      // the graph's points, then the origin
+  std::vector<double> lengths_;        // between them, once the kicks need them
   double lift_cost_;                   // below 0: the least lifts first
   double work_ = 0;                    // the local search's steps so far
+  bool kicked_ = false;                // the kicks have run
+  bool resumed_ = false;               // and the short search went on as the long one
   double budget_ = kMaxHeuristicWork;  // and how many it may take
   PenPlanner::Tables& tables_;
   PlannerCounts& counts_;
