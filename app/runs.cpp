@@ -181,10 +181,19 @@ std::string CodeText(int code) {
   return text;
 }
 
+// A name's directory with its separator ("" for none), and the rest.
+std::string DirectoryOf(const std::string& name) {
+  size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
+std::string LeafOf(const std::string& name) {
+  return name.substr(DirectoryOf(name).size());
+}
+
 // The set's name without its directory and extension, for a font's name.
 std::string BaseName(const std::string& name) {
-  size_t slash = name.find_last_of("/\\");
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  std::string base = LeafOf(name);
   size_t dot = base.rfind('.');
   if (dot != std::string::npos && dot > 0) base.resize(dot);
   return base.empty() ? "GLYMORPH" : base;
@@ -200,16 +209,6 @@ std::string ImportedFormats(bool numbered_lines_only) {
     described.push_back(numbered_lines_only ? format.extension : format.described);
   }
   return ListWithOr(described);
-}
-
-// A name's directory with its separator ("" for none), and the rest.
-std::string DirectoryOf(const std::string& name) {
-  size_t slash = name.find_last_of("/\\");
-  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
-}
-
-std::string LeafOf(const std::string& name) {
-  return name.substr(DirectoryOf(name).size());
 }
 
 // A name as one line of a comment: control characters shown as '?'.

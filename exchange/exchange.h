@@ -311,6 +311,8 @@ int DecodeUtf8(const std::string& text, std::u32string& decoded, size_t& bad_off
 // A character as messages name it: "U+00E9 'é'", without the character
 // itself for a control character.
 std::string CharacterName(char32_t ch);
+// A code point as messages and font files write it: "U+00E9", "U+1F600".
+std::string CodePointText(char32_t ch);
 
 // --- plot figures ---------------------------------------------------------------
 

@@ -24,12 +24,6 @@ bool InGrid(long value) {
   return value >= -128 && value <= 127;
 }
 
-std::string CodePointText(char32_t ch) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
-  return text;
-}
-
 // The next blank-separated word of `line` from `at`, or "".
 std::string Word(const std::string& line, size_t& at) {
   while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
@@ -79,6 +73,12 @@ const char* SetNameFault(const std::string& set) {
 }
 
 }  // namespace
+
+std::string CodePointText(char32_t ch) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+  return text;
+}
 
 int LeaveOutGlyph(const ReadOptions& options, const std::string& where,
                   const std::string& file_where, const std::string& why,

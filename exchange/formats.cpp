@@ -41,11 +41,6 @@ int WriteJhfFont(const Font& font, const std::string&, std::string& text, std::s
   return AsciiGlyphs(font, kDefaultCapHeight, glyphs, error) && WriteJhf(glyphs, text, error);
 }
 
-int WriteSvgFontFile(const Font& font, const std::string& font_name, std::string& text,
-                     std::string& error) {
-  return WriteSvgFont(font, font_name, text, error);
-}
-
 // The text form is a set's records as they are, on its own grid.
 int ReadTextForm(const std::string& text, const char* name, const ReadOptions& options, Font& font,
                  std::vector<std::string>& notes, std::string& error) {
@@ -82,7 +77,7 @@ int WriteTextForm(const Font& font, const std::string&, std::string& text, std::
 
 const Format kFormats[] = {
     {"jhf", ".jhf", ".jhf", false, true, false, ReadJhfFont, WriteJhfFont, nullptr, AXES_MACHINE},
-    {"svgfont", ".svg", ".svg (an SVG font)", false, false, true, ReadSvgFont, WriteSvgFontFile,
+    {"svgfont", ".svg", ".svg (an SVG font)", false, false, true, ReadSvgFont, WriteSvgFont,
      nullptr, AXES_MACHINE},
     {"lff", ".lff", ".lff (a LibreCAD font)", false, false, true, ReadLff, WriteLff, nullptr,
      AXES_MACHINE},

@@ -228,10 +228,15 @@ int ReadGlyphLine(const GlyphLine& line, int count, const char* name, int code, 
   return 1;
 }
 
-std::string CodeName(int code) {
+// "symbol 65 'A'": how messages name a symbol.
+std::string CodeLabel(int code) {
   std::string text = "symbol " + std::to_string(code);
   if (code > 32 && code < 127) text += std::string(" '") + static_cast<char>(code) + "'";
-  return text + ": ";
+  return text;
+}
+
+std::string CodeName(int code) {
+  return CodeLabel(code) + ": ";
 }
 
 bool Writable(int value) {
@@ -381,8 +386,7 @@ int ReadJhf(const std::string& text, const char* name, const ReadOptions& option
       ScaleGlyphToGrid(glyph, kDefaultCapHeight, cap_height, why);
     }
     if (!why.empty()) {
-      std::string where = "line " + std::to_string(line.first_number) + ": " + CodeName(code);
-      where.resize(where.size() - 2);  // CodeName's ": "
+      std::string where = "line " + std::to_string(line.first_number) + ": " + CodeLabel(code);
       std::string file_where =
           std::string(name ? name : "") + ":" + std::to_string(line.first_number);
       if (!LeaveOutGlyph(options, where, file_where, why, notes, error)) return 0;

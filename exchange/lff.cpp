@@ -74,10 +74,10 @@ bool IsCharacter(char32_t ch) {
 
 // "'é' (U+00E9)", "U+0009": how messages name a character.
 std::string CharacterLabel(char32_t ch) {
-  if (!IsShown(ch) || !IsCharacter(ch)) return "U+" + Hex(ch, 4);
+  if (!IsShown(ch) || !IsCharacter(ch)) return CodePointText(ch);
   std::string label = "'";
   xml::AppendUtf8(label, ch);
-  return label + "' (U+" + Hex(ch, 4) + ")";
+  return label + "' (" + CodePointText(ch) + ")";
 }
 
 std::string GlyphLabel(char32_t ch) {
@@ -324,7 +324,7 @@ int Reader::ReadHeader(std::string_view line, size_t number) {
   if (at >= line.size() || line[at] != ']') {
     return Fail(number, Shown(line) + ": no ']' after the code point");
   }
-  if (!IsCharacter(code)) return Fail(number, "U+" + Hex(code, 4) + " is no character");
+  if (!IsCharacter(code)) return Fail(number, CodePointText(code) + " is no character");
   Character character{code, number, items_.size(), items_.size(), false, 0, 0, {}};
   auto [first, added] = first_of_.emplace(code, characters_.size());
   if (!added) {
@@ -346,8 +346,8 @@ int Reader::ReadReference(std::string_view line, size_t number) {
                             " is no reference: C and a code point in hex");
   }
   if (!IsCharacter(target)) {
-    return Fail(number, GlyphLabel(characters_.back().code) + ": the reference to U+" +
-                            Hex(target, 4) + " is no character");
+    return Fail(number, GlyphLabel(characters_.back().code) + ": the reference to " +
+                            CodePointText(target) + " is no character");
   }
   items_.push_back({number, true, target, 0, 0});
   characters_.back().end_item = items_.size();
@@ -904,7 +904,7 @@ int WriteLff(const Font& font, const std::string& font_name, std::string& text,
   }
   for (char32_t ch : name) {
     if (!IsShown(ch)) {
-      error = "the font name holds the control character U+" + Hex(ch, 4);
+      error = "the font name holds the control character " + CodePointText(ch);
       return 0;
     }
   }

@@ -503,9 +503,7 @@ int Place(Block& block, const PlotOptions& o, Drawing& drawing, std::string& err
 }  // namespace
 
 std::string CharacterName(char32_t ch) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-  std::string name = code;
+  std::string name = CodePointText(ch);
   bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
   if (control || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return name;
   std::string utf8;

@@ -89,7 +89,7 @@ std::string GlyphLabel(const std::string* unicode, const std::vector<uint32_t>& 
   for (uint32_t code : codes) {
     shown = shown && IsShown(code);
     if (!numbers.empty()) numbers += ' ';
-    numbers += "U+" + Hex(code, 4);
+    numbers += CodePointText(code);
   }
   if (!shown) return "glyph " + numbers;
   return "glyph '" + *unicode + "' (" + numbers + ")";
@@ -135,8 +135,8 @@ constexpr const char* kFaceNumbers[3] = {"units-per-em", "ascent", "cap-height"}
 // - A font of ours that gives its grid: its capitals are kWrittenCapitals
 //   font units tall.
 // - A font that declares units-per-em, ascent and cap-height all equal
-//   says its capitals fill its em: that height is the band. WriteSvgFont
-//   writes 21 for all three, so its fonts read at scale 1, exactly.
+//   says its capitals fill its em: that height is the band. Our fonts of
+//   grid units wrote 21 for all three, and still read at scale 1, exactly.
 // - Otherwise (Inkscape's fonts: units-per-em 1000, ascent 800, cap-height
 //   500, while their capitals stand about 610 to 735 high) the capitals measure the
 //   band: the median of the tops of the capitals A-Z present. The median is
@@ -146,13 +146,12 @@ constexpr const char* kFaceNumbers[3] = {"units-per-em", "ascent", "cap-height"}
 // - A font without capitals falls back on cap-height, then ascent, then
 //   units-per-em.
 double ScaleOf(const FontFace& face, const std::vector<Candidate>& glyphs, double capitals) {
-  const double kCapitalHeight = capitals;
   const double* value = face.value;
   const bool* have = face.have;
-  if (face.grid > 0) return kCapitalHeight / kWrittenCapitals;
+  if (face.grid > 0) return capitals / kWrittenCapitals;
   if (have[0] && have[1] && have[2] && value[0] == value[1] && value[1] == value[2] &&
       value[0] > 0) {
-    return kCapitalHeight / value[0];
+    return capitals / value[0];
   }
   std::vector<double> tops;
   for (const Candidate& glyph : glyphs) {
@@ -165,11 +164,11 @@ double ScaleOf(const FontFace& face, const std::vector<Candidate>& glyphs, doubl
     std::sort(tops.begin(), tops.end());
     size_t middle = tops.size() / 2;
     double median = tops.size() % 2 ? tops[middle] : (tops[middle - 1] + tops[middle]) / 2;
-    return kCapitalHeight / median;
+    return capitals / median;
   }
-  if (have[2] && value[2] > 0) return kCapitalHeight / value[2];
-  if (have[1] && value[1] > 0) return kCapitalHeight / value[1];
-  return kCapitalHeight / value[0];
+  if (have[2] && value[2] > 0) return capitals / value[2];
+  if (have[1] && value[1] > 0) return capitals / value[1];
+  return capitals / value[0];
 }
 
 // A value of font units on the grid, moved by `shift` grid units; 0 when
@@ -320,7 +319,6 @@ int ReadSvgFont(const std::string& text, const char* name, const ReadOptions& op
   font = Font{};
   notes.clear();
   error.clear();
-  std::vector<std::string>& skipped = notes;
   const std::string file = name ? name : "";
   auto fail = [&](int line, const std::string& reason) {
     // Built piece by piece: GCC 12 at -O3 takes the one expression for an
@@ -468,7 +466,7 @@ int ReadSvgFont(const std::string& text, const char* name, const ReadOptions& op
       }
       std::string where = "line " + std::to_string(tag.line) + ": ";
       if (!why.empty()) {
-        skipped.push_back(where + glyph.label + ": " + why);
+        notes.push_back(where + glyph.label + ": " + why);
       } else {
         glyph.code = static_cast<int>(codes[0]);
         seen.insert(codes[0]);
@@ -564,7 +562,7 @@ int WriteSvgFont(const Font& font, const std::string& font_name, std::string& te
   }
   for (uint32_t code : name_codes) {
     if (!xml::IsChar(code)) {
-      error = "font name has the control character U+" + Hex(code, 4);
+      error = "font name has the control character " + CodePointText(code);
       return 0;
     }
   }

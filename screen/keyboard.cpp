@@ -145,6 +145,14 @@ int GetKey() {
   }
 }
 
+int GetKeyOrClick() {
+  int16_t mouse_wanted = g_keyboard.mouse_wanted;
+  g_keyboard.mouse_wanted = 1;
+  int key = GetKey();
+  g_keyboard.mouse_wanted = mouse_wanted;
+  return key;
+}
+
 int PollKey() {
   while (g_keyboard.pending_key != 0 || PeekKey() != 0) {
     g_keyboard.hot_keys = 0;

@@ -65,6 +65,9 @@ void PushBackKey(int key);
 // The next key; while hot keys are live, F1..F5 are taken and run the
 // program's services (services/services.h) instead.
 int GetKey();
+// GetKey on a screen that acts on the mouse: a click comes back as
+// KEY_MOUSE (MousePressAt says where).
+int GetKeyOrClick();
 int PollKey();
 void Beep();
 void WaitTicks(int ticks);

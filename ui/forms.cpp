@@ -236,10 +236,7 @@ int FORM(OptionRecord* records, int current, int count, int top, int left, int b
     int key = 0;
     bool end = false;
     for (;;) {
-      int16_t mouse_wanted = g_keyboard.mouse_wanted;
-      g_keyboard.mouse_wanted = 1;
-      key = GetKey();
-      g_keyboard.mouse_wanted = mouse_wanted;
+      key = GetKeyOrClick();
       if (key == KEY_MOUSE) {
         // A click on an answer moves the pointer there; elsewhere nothing.
         int click_row, click_col;

@@ -38,15 +38,6 @@ int ItemAt(const MenuItem* items, int count, int start, int row, int col) {
   return -1;
 }
 
-// The next key, a click on the bar taken too.
-int MenuKey() {
-  int16_t mouse_wanted = g_keyboard.mouse_wanted;
-  g_keyboard.mouse_wanted = 1;
-  int key = GetKey();
-  g_keyboard.mouse_wanted = mouse_wanted;
-  return key;
-}
-
 }  // namespace
 
 int MENUBAR(const MenuItem* items, int current, int count, const char* title) {
@@ -65,7 +56,7 @@ int MENUBAR(const MenuItem* items, int current, int count, const char* title) {
     if (by_letter) return current;
     int next = current;
     for (;;) {
-      int key = MenuKey();
+      int key = GetKeyOrClick();
       if (key == KEY_MOUSE) {
         // A click on an item chooses it, as its first letter does;
         // anywhere else it does nothing.
