@@ -14,7 +14,8 @@
 // nearest ends improved by local moves, with a bound on the work. With a
 // price on a lift, trails are then cut (a point becoming the end of two
 // trails keeps its parity, so the Euler path stays) where that saves more
-// travel than the lift costs.
+// travel than the lift costs, each cut tried with the trails around it
+// paired and ordered again.
 #include "glyph/pen_planner.h"
 
 #include <algorithm>
@@ -54,6 +55,9 @@ constexpr double kMaxHeuristicWork = 1e6;
 // Less for a symbol too large for the exact search, whose kicks cost the
 // most and have no search after them to set up.
 constexpr double kBeyondExactWork = 2.5e5;
+// The steps of local moves that cuts tried with a price on a lift may take
+// a symbol.
+constexpr double kRecutWork = 2e7;
 
 // A segment with its ends in one order, so that equal undirected segments
 // compare equal.
@@ -101,7 +105,10 @@ class Planner {
       exact = Exact(sequence, Cost(sequence), kMaxExactWork);
     }
     ++(exact > 0 ? counts_.exact : counts_.heuristic);
-    if (lift_cost_ >= 0) Trade(sequence);
+    if (lift_cost_ >= 0) {
+      Recut(sequence);
+      Trade(sequence);
+    }
     return Records(sequence, records);
   }
 
@@ -811,8 +818,62 @@ class Planner {
     return improved;
   }
 
+  // What a sequence costs with its lifts priced.
+  double Priced(const std::vector<Item>& sequence) const {
+    return Cost(sequence) + lift_cost_ * static_cast<double>(sequence.size());
+  }
+
+  // A cut whose worth shows only once the trails around it are paired and
+  // ordered again: each round tries a visit at every point that two trails
+  // may meet at (a new trail end twice over, parity kept), put where it
+  // costs least and followed by the local moves, and keeps the best that
+  // saves more than a lift costs; until none does, the records run out or
+  // the work does.
+  void Recut(std::vector<Item>& sequence) {
+    double best_cost = Priced(sequence);
+    double spent = 0;
+    std::vector<Item> trial, best;
+    while (spent < kRecutWork &&
+           graph_.from.size() + sequence.size() + 1 <= static_cast<size_t>(kMaxRecords)) {
+      best.clear();
+      for (int u = 0; u < n_ && spent < kRecutWork; ++u) {
+        if (graph_.degree[u] < 2) continue;  // a trail's end already, and its only one
+        size_t place = 0;
+        double least = kInfinity;
+        for (size_t q = 0; q <= sequence.size(); ++q) {
+          int a = EndBefore(sequence, q);
+          double added = D(a, u);
+          if (q < sequence.size()) added += D(u, sequence[q].s) - D(a, sequence[q].s);
+          if (added < least) {
+            least = added;
+            place = q;
+          }
+        }
+        trial = sequence;
+        trial.insert(trial.begin() + static_cast<std::ptrdiff_t>(place),
+                     Item{u, u, graph_.piece[u]});
+        work_ = 0;
+        LocalSearch(trial);
+        spent += work_ + static_cast<double>(sequence.size());
+        double cost = Priced(trial);
+        if (cost < best_cost - kTravelEpsilon) {
+          best_cost = cost;
+          best.swap(trial);
+        }
+      }
+      if (best.empty()) break;
+      sequence.swap(best);
+    }
+    // The trails so cut, kicked out of their local best as the least-lift
+    // plan was (the kicks keep the number of trails).
+    work_ = 0;
+    Kick(sequence);
+    work_ = 0;
+  }
+
   // The other way: two trails of one piece that meet at a trail end become
-  // one, where a lift costs more than the travel it saves.
+  // one, where a lift costs no less than the travel it saves (a lift that
+  // saves nothing is not worth its record).
   bool Merge(std::vector<Item>& sequence) {
     bool improved = false;
     for (size_t i = 0; i < sequence.size() && work_ < budget_; ++i) {
@@ -830,7 +891,7 @@ class Planner {
           std::vector<Item> merged = sequence;
           merged[i] = {x, y, a.piece};
           merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(j));
-          if (Cost(merged) < old_cost - kTravelEpsilon) {
+          if (Cost(merged) <= old_cost + kTravelEpsilon) {
             sequence = std::move(merged);
             improved = true;
             break;
@@ -1012,7 +1073,10 @@ int PenPlanner::Plan(const SymbolRecord* records, int count, std::vector<SymbolR
                     ? after.lifts < before.lifts || (after.lifts == before.lifts &&
                                                      after.travel < before.travel - kTravelEpsilon)
                     : lift_cost * after.lifts + after.travel <
-                          lift_cost * before.lifts + before.travel - kTravelEpsilon;
+                              lift_cost * before.lifts + before.travel - kTravelEpsilon ||
+                          (after.lifts < before.lifts &&
+                           lift_cost * after.lifts + after.travel <=
+                               lift_cost * before.lifts + before.travel + kTravelEpsilon);
   if (!better) return 0;
   if (!CheckPlan(records, count, plan)) return -1;
   planned = std::move(plan);

@@ -35,9 +35,8 @@ class PenPlanner {
  public:
   // Plans the records. 1: `planned` holds a checked plan that lifts the pen
   // less often, or as often with less travel (with a lift cost: that costs
-  // less); 0: the symbol is best as it is (`planned` is then a copy of it);
-  // -1: the plan failed its check, and `planned` is a copy of the symbol as
-  // it was.
+  // less, or as much with fewer lifts); 0: the symbol is best as it is (`planned` is then a copy of
+  // it); -1: the plan failed its check, and `planned` is a copy of the symbol as it was.
   int Plan(const SymbolRecord* records, int count, std::vector<SymbolRecord>& planned,
            double lift_cost = kLiftsFirst);
   const PlannerCounts& counts() const { return counts_; }

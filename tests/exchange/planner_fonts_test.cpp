@@ -238,22 +238,36 @@ TEST_F(PlannerFontsTest, TotalsReachTheReferencePlan) {
 }
 
 // A lift that costs nothing: more lifts, less travel, never more travel in
-// any symbol than it had. The reference's free-lift plan (44,221 in all) is
-// not reached yet: the total is held to what the planner reaches (44,504.2).
+// any symbol than it had, and no lift that goes nowhere; in all no more
+// travel than the reference's free-lift plan (44,221).
 TEST_F(PlannerFontsTest, FreeLiftsTradeLiftsForTravel) {
+  std::map<std::string, ReferencePlan> reference = ReadReference();
   PlotFigures total;
+  double reference_travel = 0;
   for (const PlannedSet& set : *sets_) {
+    auto found = reference.find(set.reference);
+    ASSERT_NE(found, reference.end()) << set.reference;
+    reference_travel += found->second.free_travel;
     for (size_t k = 0; k < set.before.size(); ++k) {
+      SCOPED_TRACE(set.name + " code " + std::to_string(set.before[k].code));
       PlotFigures before = FiguresOf(set.before[k]);
       PlotFigures after = FiguresOf(set.free_lifts[k]);
-      EXPECT_LE(after.pen_up, before.pen_up + 1e-9) << set.name << " " << set.before[k].code;
+      EXPECT_LE(after.pen_up, before.pen_up + 1e-9);
+      const std::vector<SymbolRecord>& records = set.free_lifts[k].records;
+      for (size_t r = 1; r < records.size(); ++r) {
+        bool nowhere = records[r].op == OP_MOVE && records[r].x == records[r - 1].x &&
+                       records[r].y == records[r - 1].y;
+        EXPECT_FALSE(nowhere) << "record " << r;
+      }
       total.lifts += after.lifts;
       total.pen_up += after.pen_up;
     }
   }
-  std::printf("planned with free lifts: %d lifts, pen-up %.1f\n", total.lifts, total.pen_up);
+  std::printf("planned with free lifts: %d lifts, pen-up %.1f (the reference's %.1f)\n",
+              total.lifts, total.pen_up, reference_travel);
   EXPECT_GT(total.lifts, 11323);
-  EXPECT_LE(total.pen_up, 44505);
+  EXPECT_NEAR(reference_travel, 44220.874, 1e-3);
+  EXPECT_LE(total.pen_up, reference_travel);
 }
 
 }  // namespace

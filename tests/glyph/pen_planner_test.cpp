@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <random>
@@ -169,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(LiftCosts, TradeCaseTest, ::testing::ValuesIn(kTradeCas
 // from a point with the pen down, any segment there goes on; or the pen
 // lifts, travels to either end of any segment left and draws it.
 struct Exhaustive {
+  double lift_cost = kLiftsFirst;  // from 0: the least lift_cost x lifts + travel
   std::vector<std::pair<int, int>> points;
   std::vector<std::pair<int, int>> edges;  // point indexes
   std::map<std::pair<unsigned, int>, std::pair<int, double>> known;
@@ -183,7 +185,10 @@ struct Exhaustive {
     std::pair<int, int> p = a < 0 ? std::pair<int, int>{0, 0} : points[a];
     return std::hypot(p.first - points[b].first, p.second - points[b].second);
   }
-  static bool Less(std::pair<int, double> a, std::pair<int, double> b) {
+  bool Less(std::pair<int, double> a, std::pair<int, double> b) const {
+    if (lift_cost >= 0) {
+      return lift_cost * a.first + a.second < lift_cost * b.first + b.second - 1e-9;
+    }
     return a.first < b.first || (a.first == b.first && a.second < b.second - 1e-9);
   }
   // `at` -1: the pen up at the origin.
@@ -192,7 +197,7 @@ struct Exhaustive {
     auto key = std::make_pair(used, at);
     auto found = known.find(key);
     if (found != known.end()) return found->second;
-    std::pair<int, double> best{1 << 20, 0};
+    std::pair<int, double> best{1 << 20, lift_cost >= 0 ? 1e300 : 0};
     for (size_t k = 0; k < edges.size(); ++k) {
       if (used & (1u << k)) continue;
       unsigned now = used | (1u << k);
@@ -212,27 +217,41 @@ struct Exhaustive {
   }
 };
 
-// Random symbols of up to 8 segments on a small grid away from the origin,
-// so that segments share points, repeat and make dots.
+// The search over the segments that `records` draw.
+Exhaustive SearchOf(const Records& records, double lift_cost = kLiftsFirst) {
+  Exhaustive search;
+  search.lift_cost = lift_cost;
+  std::pair<int, int> pen{0, 0};
+  for (const SymbolRecord& r : records) {
+    std::pair<int, int> to{r.x, r.y};
+    if (r.op != OP_MOVE) search.edges.push_back({search.IndexOf(pen), search.IndexOf(to)});
+    pen = to;
+  }
+  return search;
+}
+
+// A random symbol of 1 to `most` records on a small grid away from the
+// origin, so that segments share points, repeat and make dots; one record
+// in `move_odds` a move.
+Records SmallSymbol(std::mt19937& random, int most, int move_odds) {
+  std::uniform_int_distribution<int> coordinate(-2, 3), length(1, most), coin(0, move_odds - 1);
+  Records in;
+  int count = length(random);
+  for (int k = 0; k < count; ++k) {
+    in.push_back({static_cast<int8_t>(coordinate(random) * 3 + 1),
+                  static_cast<int8_t>(coordinate(random) * 2 + 5),
+                  coin(random) == 0 ? OP_MOVE : OP_DRAW});
+  }
+  return in;
+}
+
+// Random symbols of up to 8 segments.
 TEST(PlannerSearchTest, PlansAreAsGoodAsTheBestOfEveryOrder) {
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int> coordinate(-2, 3), length(1, 12), coin(0, 2);
   int planned = 0;
   for (int round = 0; round < 300; ++round) {
-    Records in;
-    int count = length(random);
-    for (int k = 0; k < count; ++k) {
-      in.push_back({static_cast<int8_t>(coordinate(random) * 3 + 1),
-                    static_cast<int8_t>(coordinate(random) * 2 + 5),
-                    coin(random) == 0 ? OP_MOVE : OP_DRAW});
-    }
-    Exhaustive search;
-    std::pair<int, int> pen{0, 0};
-    for (const SymbolRecord& r : in) {
-      std::pair<int, int> to{r.x, r.y};
-      if (r.op != OP_MOVE) search.edges.push_back({search.IndexOf(pen), search.IndexOf(to)});
-      pen = to;
-    }
+    Records in = SmallSymbol(random, 12, 3);
+    Exhaustive search = SearchOf(in);
     if (search.edges.size() > 8) continue;
     std::pair<int, double> best = search.Best(0, -1);
     Records out;
@@ -246,6 +265,63 @@ TEST(PlannerSearchTest, PlansAreAsGoodAsTheBestOfEveryOrder) {
     if (result == 1) ++planned;
   }
   EXPECT_GT(planned, 100) << "too few symbols could be bettered to show anything";
+}
+
+// With a price on a lift, against the best of every order: the planner's
+// cuts reach it on all but a few of these symbols.
+TEST(PlannerSearchTest, ALiftCostReachesTheBestOfEveryOrderNearlyAlways) {
+  std::mt19937 random(20270102);
+  int symbols = 0, reached = 0, cut = 0;
+  for (int round = 0; round < 400; ++round) {
+    Records in = SmallSymbol(random, 13, 4);
+    for (double cost : {0.0, 1.0}) {
+      Exhaustive search = SearchOf(in, cost);
+      if (search.edges.size() > 9 || search.edges.empty()) break;
+      std::pair<int, double> best = search.Best(0, -1);
+      Records out, least;
+      ASSERT_GE(PlanRecords(in.data(), static_cast<int>(in.size()), out, cost), 0);
+      ASSERT_GE(PlanRecords(in.data(), static_cast<int>(in.size()), least), 0);
+      PenPath figures = PenPathOf(out.data(), static_cast<int>(out.size()));
+      PenPath fewest = PenPathOf(least.data(), static_cast<int>(least.size()));
+      SCOPED_TRACE(Text(in) + " -> " + Text(out));
+      double priced = cost * figures.lifts + figures.travel;
+      EXPECT_GE(priced, cost * best.first + best.second - 1e-9);
+      ++symbols;
+      if (priced <= cost * best.first + best.second + 1e-9) ++reached;
+
+      if (figures.lifts > fewest.lifts) ++cut;
+    }
+  }
+  std::printf("%d symbols: %d at the best, %d with lifts added\n", symbols, reached, cut);
+  EXPECT_GE(reached * 100, symbols * 99);
+  EXPECT_GT(cut, symbols / 25) << "too few symbols where a lift more pays";
+}
+
+// The '5' of Debian's futuram: its least-lift plan travels 17.07 with 3
+// lifts. With free lifts, cut where the bowl's curves meet and its trails
+// paired again, 9.89 with 5; a cut tried on its own, the trails kept as
+// they were, reached no better than 15.41 with 4. With a lift at 2.5 a
+// plan of 4 lifts costs least.
+TEST(PlannerSearchTest, FreeLiftsPairTheTrailsAgainAroundACut) {
+  Records in = Parse(
+      "M -5 21 D -6 12 M -4 20 D -5 13 M -5 21 D 5 21 D 5 20 M -4 20 D 5 20 M -5 13 D -2 14 "
+      "D 1 14 D 4 13 D 6 11 D 7 8 D 7 6 D 6 3 D 4 1 D 1 0 D -2 0 D -5 1 D -6 2 D -7 4 D -6 4 "
+      "M -6 12 D -5 12 D -3 13 D 1 13 D 4 12 D 6 9 M 2 13 D 5 11 D 6 8 D 6 6 D 5 3 D 2 1 "
+      "M 6 5 D 4 2 D 1 1 D -2 1 D -5 2 D -6 4 M -3 1 D -6 3");
+  struct {
+    double lift_cost;
+    int lifts;
+    double travel;
+  } const cases[] = {{kLiftsFirst, 3, 17.065}, {0, 5, 9.886}, {2.5, 4, 12.055}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lift_cost);
+    Records out;
+    ASSERT_EQ(PlanRecords(in.data(), static_cast<int>(in.size()), out, c.lift_cost), 1);
+    PenPath figures = PenPathOf(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(figures.lifts, c.lifts);
+    EXPECT_NEAR(figures.travel, c.travel, 5e-4);
+    EXPECT_EQ(Drawn(out), Drawn(in));
+  }
 }
 
 // With a price on a lift, a plan never costs more than the symbol did, nor
