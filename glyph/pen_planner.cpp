@@ -73,6 +73,50 @@ struct Item {
   int s, t, piece;
 };
 
+// Values computed once for a key (a set of trail ends or of pieces, plus
+// one, so that 0 marks an empty place): open addressing over tables kept
+// from symbol to symbol, doubled when half full.
+class Memo {
+ public:
+  Memo(std::vector<uint64_t>& keys, std::vector<double>& values) : keys_(keys), values_(values) {
+    keys_.assign(kStart, 0);
+    values_.assign(kStart, 0);
+  }
+  template <typename Compute>
+  double Get(uint64_t key, Compute compute) {
+    size_t at = Place(key, keys_.size());
+    if (keys_[at] == key) return values_[at];
+    double value = compute();
+    keys_[at] = key;
+    values_[at] = value;
+    if (++size_ * 2 > keys_.size()) Grow();
+    return value;
+  }
+
+ private:
+  static constexpr size_t kStart = 1024;
+  size_t Place(uint64_t key, size_t capacity) const {
+    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (capacity - 1);
+    while (keys_[at] != 0 && keys_[at] != key) at = (at + 1) & (capacity - 1);
+    return at;
+  }
+  void Grow() {
+    std::vector<uint64_t> keys(keys_.size() * 2, 0);
+    std::vector<double> values(keys_.size() * 2, 0);
+    keys.swap(keys_);
+    values.swap(values_);
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (keys[k] == 0) continue;
+      size_t at = Place(keys[k], keys_.size());
+      keys_[at] = keys[k];
+      values_[at] = values[k];
+    }
+  }
+  std::vector<uint64_t>& keys_;
+  std::vector<double>& values_;
+  size_t size_ = 0;
+};
+
 // The plan of one symbol.
 class Planner {
  public:
@@ -306,40 +350,9 @@ class Planner {
       }
       return sum;
     };
-    std::vector<uint64_t>& tree_keys = tables_.tree_keys;
-    std::vector<double>& tree_values = tables_.tree_values;
-    size_t tree_capacity = 1024, tree_size = 0;
-    tree_keys.assign(tree_capacity, 0);
-    tree_values.assign(tree_capacity, 0);
-    auto tree_hash = [](uint64_t key, size_t size) {
-      return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (size - 1);
-    };
     // The tree of a set of open groups, kept for the masks that share it.
-    auto cached_tree = [&](uint32_t open) {
-      uint64_t key = uint64_t{open} + 1;
-      size_t at = tree_hash(key, tree_capacity);
-      while (tree_keys[at] != 0 && tree_keys[at] != key) at = (at + 1) & (tree_capacity - 1);
-      if (tree_keys[at] == key) return tree_values[at];
-      double value = tree(open);
-      tree_keys[at] = key;
-      tree_values[at] = value;
-      if (++tree_size * 2 > tree_capacity) {
-        std::vector<uint64_t> keys(tree_capacity * 2, 0);
-        std::vector<double> values(tree_capacity * 2, 0);
-        for (size_t k = 0; k < tree_capacity; ++k) {
-          if (tree_keys[k] == 0) continue;
-          size_t to = tree_hash(tree_keys[k], tree_capacity * 2);
-          while (keys[to] != 0) to = (to + 1) & (tree_capacity * 2 - 1);
-          keys[to] = tree_keys[k];
-          values[to] = tree_values[k];
-        }
-        tree_capacity *= 2;
-        tree_keys.swap(keys);
-        tree_values.swap(values);
-      }
-      return value;
-    };
-    auto tree_bound = [&](uint32_t mask) {
+    Memo trees(tables_.tree_keys, tables_.tree_values);
+    auto mask_tree = [&](uint32_t mask) {
       uint32_t open = 0;
       double more = 0;
       for (int g = 0; g < group_count; ++g) {
@@ -356,7 +369,12 @@ class Planner {
           more += (std::popcount(left) / 2 - 1) * least;
         }
       }
-      return cached_tree(open) + more;
+      return trees.Get(uint64_t{open} + 1, [&] { return tree(open); }) + more;
+    };
+    // Once a mask: every state of the mask shares it.
+    Memo mask_trees(tables_.mask_tree_keys, tables_.mask_tree_values);
+    auto tree_bound = [&](uint32_t mask) {
+      return mask_trees.Get(uint64_t{mask} + 1, [&] { return mask_tree(mask); });
     };
     auto rest_bound = [&](uint32_t mask, double left) {
       return std::max(halves(mask, left), tree_bound(mask));
@@ -502,25 +520,39 @@ class Planner {
       }
     };
     expand(0, origin, 0, -1);
+    // The short search's end: the kicks run now. Where they better nothing,
+    // the longer search would begin with the same bound and so repeat this
+    // one step for step: it goes on from here instead. 0: the search ends.
+    auto run_out = [&] {
+      if (overflow || kicked_) return 0;
+      kicked_ = true;
+      Kick(sequence);
+      if (Cost(sequence) != bound) return 0;
+      resumed_ = true;
+      max_work = kMaxExactWork;
+      return 1;
+    };
+    auto limit = [&] {
+      return bits > kLargeExactBits ? std::min(max_work, kLargeExactWork) : max_work;
+    };
+    double layer_start = 0;  // the work done before the last layer
     for (int layer = 1; layer < bits && !overflow; ++layer) {
+      // The layers grow to the middle one and shrink after it: one before
+      // the middle that took so much that as much again for each layer up
+      // to its mirror would run out shows a search that will not finish,
+      // which then runs out now rather than at its limit.
+      if (layer > 1 && 2 * layer < bits &&
+          work + (work - layer_start) * (bits - 2 * layer) > limit() && !run_out()) {
+        return 0;
+      }
+      layer_start = work;
       // States of this layer are all known once the layers before it ran;
       // the layer may grow no more while it runs.
       for (size_t k = 0; k < t.layers[layer].size(); ++k) {
         int state = t.layers[layer][k];
         if (t.cost[state] >= best_cost) continue;
         expand(t.mask[state], t.slot[state], t.cost[state], state);
-        if (work > (bits > kLargeExactBits ? std::min(max_work, kLargeExactWork) : max_work) ||
-            overflow) {
-          // The short search's end: the kicks run now. Where they better
-          // nothing, the longer search would begin with the same bound and
-          // so repeat this one step for step: it goes on from here instead.
-          if (overflow || kicked_) return 0;
-          kicked_ = true;
-          Kick(sequence);
-          if (Cost(sequence) != bound) return 0;
-          resumed_ = true;
-          max_work = kMaxExactWork;
-        }
+        if ((work > limit() || overflow) && !run_out()) return 0;
       }
     }
     if (overflow) return 0;

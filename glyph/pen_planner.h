@@ -50,8 +50,10 @@ class PenPlanner {
     std::vector<uint64_t> keys;            // (mask, slot) + 1, or 0: an empty place
     std::vector<int> values;               // the state at each key
     std::vector<std::vector<int>> layers;  // the states by the ends they used
-    std::vector<uint64_t> tree_keys;       // mask + 1, or 0
-    std::vector<double> tree_values;       // the bound of each mask
+    std::vector<uint64_t> tree_keys;       // a set of pieces + 1, or 0
+    std::vector<double> tree_values;       // the tree that joins them
+    std::vector<uint64_t> mask_tree_keys;  // mask + 1, or 0
+    std::vector<double> mask_tree_values;  // the tree bound after the mask
   };
 
  private:
