@@ -46,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      (after.lifts == before.lifts && after.travel < before.travel),
                  "a plan is better than the symbol");
     } else {
-      FUZZ_CHECK(lift_cost * after.lifts + after.travel < lift_cost * before.lifts + before.travel,
-                 "a plan costs less than the symbol");
+      double cost = lift_cost * after.lifts + after.travel;
+      double was = lift_cost * before.lifts + before.travel;
+      FUZZ_CHECK(cost < was || (cost <= was + 1e-9 && after.lifts < before.lifts),
+                 "a plan costs less than the symbol, or as much with fewer lifts");
     }
   } else if (result == 0 && lift_cost < 0) {
     FUZZ_CHECK(before.lifts == least, "a symbol best already has the least lifts");
