@@ -33,13 +33,14 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-void PlanFont(benchmark::State& state, const GlyphSet& glyphs) {
+void PlanFont(benchmark::State& state, const GlyphSet& glyphs, double lift_cost) {
   std::vector<SymbolRecord> planned;
   for (auto _ : state) {
     int lifts = 0;
     PenPlanner planner;
     for (const Glyph& glyph : glyphs) {
-      planner.Plan(glyph.records.data(), static_cast<int>(glyph.records.size()), planned);
+      planner.Plan(glyph.records.data(), static_cast<int>(glyph.records.size()), planned,
+                   lift_cost);
       lifts += PenPathOf(planned.data(), static_cast<int>(planned.size())).lifts;
     }
     benchmark::DoNotOptimize(lifts);
@@ -47,7 +48,8 @@ void PlanFont(benchmark::State& state, const GlyphSet& glyphs) {
   state.counters["symbols"] = static_cast<double>(glyphs.size());
 }
 
-// One benchmark a set, named after its font and first line.
+// One benchmark a set, named after its font and first line, and one with
+// free lifts (--plan=0).
 int RegisterFonts() {
   std::vector<std::string> files;
   std::error_code failed;
@@ -63,11 +65,13 @@ int RegisterFonts() {
       GlyphSet glyphs;
       std::string error;
       if (!ReadJhf(text, file.c_str(), first, glyphs, error)) continue;
-      std::string name = "BM_PlanFont/" + std::filesystem::path(file).stem().string() + ":" +
-                         std::to_string(first);
-      benchmark::RegisterBenchmark(name.c_str(), [glyphs](benchmark::State& state) {
-        PlanFont(state, glyphs);
-      })->Unit(benchmark::kMillisecond);
+      std::string set = std::filesystem::path(file).stem().string() + ":" + std::to_string(first);
+      for (double lift_cost : {kLiftsFirst, 0.0}) {
+        std::string name = (lift_cost < 0 ? "BM_PlanFont/" : "BM_PlanFontFreeLifts/") + set;
+        benchmark::RegisterBenchmark(name.c_str(), [glyphs, lift_cost](benchmark::State& state) {
+          PlanFont(state, glyphs, lift_cost);
+        })->Unit(benchmark::kMillisecond);
+      }
     }
   }
   return 0;
