@@ -94,7 +94,7 @@ class Memo {
   }
 
  private:
-  static constexpr size_t kStart = 1024;
+  static constexpr size_t kStart = 64;
   size_t Place(uint64_t key, size_t capacity) const {
     size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (capacity - 1);
     while (keys_[at] != 0 && keys_[at] != key) at = (at + 1) & (capacity - 1);
