@@ -1101,14 +1101,15 @@ int PenPlanner::Plan(const SymbolRecord* records, int count, std::vector<SymbolR
   }
   PenPath before = PenPathOf(records, count);
   PenPath after = PenPathOf(plan.data(), static_cast<int>(plan.size()));
-  bool better = lift_cost < 0
-                    ? after.lifts < before.lifts || (after.lifts == before.lifts &&
-                                                     after.travel < before.travel - kTravelEpsilon)
-                    : lift_cost * after.lifts + after.travel <
-                              lift_cost * before.lifts + before.travel - kTravelEpsilon ||
-                          (after.lifts < before.lifts &&
-                           lift_cost * after.lifts + after.travel <=
-                               lift_cost * before.lifts + before.travel + kTravelEpsilon);
+  bool better = after.lifts < before.lifts ||
+                (after.lifts == before.lifts && after.travel < before.travel - kTravelEpsilon);
+  if (lift_cost >= 0) {
+    // The cheaper plan, or one as cheap with fewer lifts.
+    double cost = lift_cost * after.lifts + after.travel;
+    double was = lift_cost * before.lifts + before.travel;
+    better =
+        cost < was - kTravelEpsilon || (after.lifts < before.lifts && cost <= was + kTravelEpsilon);
+  }
   if (!better) return 0;
   if (!CheckPlan(records, count, plan)) return -1;
   planned = std::move(plan);
