@@ -163,9 +163,13 @@ int ReadFontFile(const std::string& text, const char* name, FontFile& file, std:
     } else {
       FontEntry entry;
       if (!CodePointWord(first, entry.ch)) {
-        return fail("'" + first.substr(0, 40) +
-                    "' is neither a comment, cap-height nor a character U+XXXX (4 to 6 hex "
-                    "digits, from U+0020)");
+        // Built piece by piece: GCC 12 at -O3 takes "'" + a substring for an
+        // overlapping copy (a false -Wrestrict).
+        std::string reason = "'";
+        reason.append(first, 0, 40);
+        reason.append("' is neither a comment, cap-height nor a character U+XXXX (4 to 6 hex ");
+        reason.append("digits, from U+0020)");
+        return fail(reason);
       }
       entry.set = Word(line, word_at);
       std::string code = Word(line, word_at);

@@ -675,8 +675,9 @@ TEST_F(AlterTest, AClickPutsTheCrossOnTheNearestGridPoint) {
   // (3.3, 4.4) is nearest (3, 4); the screen's top left corner is nearest
   // the frame's top left point; a pending move stays pending; the listing
   // on changes nothing.
-  std::string keys =
-      "q" + pixel(3.3, 4.4) + "s<Click:0,0>s" + pixel(6, 2) + "m" + pixel(7, 1) + "M<Esc>";
+  // A string first: GCC 12 at -O3 warns falsely on "literal" + std::string.
+  std::string keys = std::string("q") + pixel(3.3, 4.4) + "s<Click:0,0>s" + pixel(6, 2) + "m" +
+                     pixel(7, 1) + "M<Esc>";
   StopMachine();
   StartMachine(keys);
   Define(kCode, 0, 20, kLine);

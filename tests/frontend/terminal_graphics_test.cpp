@@ -881,7 +881,8 @@ int DifferentCells(const TerminalModel& a, const TerminalModel& b, const CellBox
       const ModelCell& y = b.At(col, row);
       if (x == y) continue;
       if (++count <= 3) {
-        named += " " + std::to_string(col) + "," + std::to_string(row) + ": U+" +
+        // A string first: GCC 12 at -O3 warns falsely on "literal" + std::string.
+        named += std::string(" ") + std::to_string(col) + "," + std::to_string(row) + ": U+" +
                  std::to_string(static_cast<unsigned>(x.code)) + " " + x.fg + "/" + x.bg +
                  " against U+" + std::to_string(static_cast<unsigned>(y.code)) + " " + y.fg + "/" +
                  y.bg;
